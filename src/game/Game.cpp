@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "app/App.h"
@@ -27,20 +28,16 @@
 #include "game/GameWindows.h"
 #include "input/GameMacros.h"
 #include "login/Lodge.h"
-#include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
-#include "panels/MouseActionsPanel.h"
-#include "panels/PanelSlot.h"
-#include "panels/RoomObjectsPanel.h"
-#include "panels/SpellsPanel.h"
+#include "panels/GamePanels.h"
 #include "panels/StatusPanel.h"
 #include "platform/Ending.h"
-#include "skin/SkinChooser.h"
+#include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
 #include "text/FindBar.h"
 #include "text/GameTextLog.h"
 #include "text/TextWindow.h"
-#include "voice/VoiceChat.h"
+#include "voice/GameVoice.h"
 
 namespace gr {
 
@@ -139,19 +136,7 @@ void Game::SetBackground(const QImage& picture) {
 
 Game::Game(App& app_) : Layout(DefaultGameLayout()), app(app_) {
     app.game = this;
-    VoicePort = app.Deployment.VoicePort;
     BuildControls();
-    BuildPanels();
-    for (QWidget* label : SpellPanel->SpellNameN)
-        SetDesignPoints(label, QFontInfo(label->font()).pointSizeF());
-    for (QWidget* label : EquipPanel->EquippedName)
-        SetDesignPoints(label, QFontInfo(label->font()).pointSizeF());
-    for (QWidget* button : ComPanel->Com)
-        SetDesignPoints(button, QFontInfo(button->font()).pointSizeF());
-    for (QWidget* label : RoomPanel->ObjName)
-        SetDesignPoints(label, QFontInfo(label->font()).pointSizeF());
-    for (QWidget* button : MousePanel->ButtonMouse2)
-        SetDesignPoints(button, QFontInfo(button->font()).pointSizeF());
     BuildMenus();
     resize(int(kDesignWidth), int(kDesignHeight) + menuBar()->sizeHint().height());
 }
@@ -197,16 +182,17 @@ void Game::BuildControls() {
     SendTI->setAccessibleName(QStringLiteral("Send"));
     SendTI->setFocusPolicy(Qt::NoFocus);
     SendTI->hide();
-    // Pressed with the mouse while typing goes on: the button never takes the keyboard.
-    CmdTalk = new QPushButton(QStringLiteral("Talk"), MainBack);
-    CmdTalk->setAccessibleName(QStringLiteral("Talk"));
-    CmdTalk->setFocusPolicy(Qt::NoFocus);
-    CmdTalk->setToolTip(QStringLiteral("Hold to talk to your voice chat partner"));
-    CmdTalk->hide();
     connect(TI, &QLineEdit::returnPressed, SendTI, &QPushButton::click);
     connect(SendTI, &QPushButton::clicked, this, &Game::SendTI_Click);
     connect(TI, &QLineEdit::textChanged, this, &Game::TI_Change);
-    Status = new StatusPanel(BarColours, MainBack);
+    Panels = new GamePanels({[this](const QString& key) { return app.GetSetting(key); },
+                             [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
+                             [this] { return FromWire(app.Session.CharacterName); },
+                             [this](const std::string& command) { SendToServer(command); },
+                             [this](const std::string& line) { PrintSystemLine(line); }, [this] { ReturnFocus(); },
+                             [this](QWidget* window) { WatchWindow(window); },
+                             [this](const QString& caption) { OpenGoldDialog(caption); }},
+                            MainBack, this);
 
     Worker = new QTimer(this);
     Worker->setSingleShot(true);
@@ -226,7 +212,6 @@ void Game::BuildControls() {
     Bots->setInterval(kBotsMs);
     connect(Bots, &QTimer::timeout, this, &Game::Bots_Timer);
     Bots->start();
-    TCPSocket = new VoiceChatSocket(this);
     if (app.lodge) connect(app.lodge, &Lodge::messagesQueued, this, &Game::ScheduleWorker);
 }
 
@@ -262,32 +247,38 @@ void Game::BuildMenus() {
                 [this, item, key, storedMeansOn] { StoreOption(item, key, storedMeansOn); });
         return item;
     };
-    Audio = new SoundAndMusic(
-        {[this](const QString& key, const QString& def) { return app.GetSetting(key, def); },
-         [this](const QString& key, const QString& value) { app.SaveSetting(key, value); }, toggle,
-         [this](const std::string& message) { return SendToServer(message); },
-         [this](const std::string& line) { PrintSystemLine(line); },
-         [this](const QString& suffix) { SoundDownloading(suffix); }},
-        options, this);
-    Skins = options->addAction(QStringLiteral("S&kins..."));
-    connect(Skins, &QAction::triggered, this, &Game::Skins_Click);
-    VoiceChatOn = toggle("Voice Chat", "Voice Chat", true);
-    BuildVoice(options);
+    const OptionsHost switches{[this](const QString& key, const QString& def) { return app.GetSetting(key, def); },
+                               [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
+                               toggle, [this](const std::string& line) { PrintSystemLine(line); }};
+    Audio = new SoundAndMusic({switches, [this](const std::string& message) { return SendToServer(message); },
+                               [this](const QString& suffix) { SoundDownloading(suffix); }},
+                              options, this);
+    Skin = new GameSkin({app.DataFolder, [this]() -> Downloads& { return app.Downloader(); }, app.platform.dialogs,
+                         [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
+                         [this](const QImage& picture) { SetBackground(picture); }, [this] { PlaceControls(); },
+                         [this](QWidget* window) { WatchWindow(window); }},
+                        Layout, *Panels, options, this);
+    Voice = new GameVoice(
+        {switches, [this](int placement) { PlaceInputBox(placement); }, [this]() -> Media& { return app.Audio(); },
+         [this] { return app.lodge ? app.lodge->Comline->localAddress().toString() : QString(); },
+         [this] { ReturnFocus(); }, [this](QWidget* window) { WatchWindow(window); }},
+        app.Deployment.VoicePort, FromWire(app.Session.CharacterName), options, MainBack, this);
+    connect(Audio, &SoundAndMusic::effectsVolumeChanged, Voice, &GameVoice::FollowVolume);
     options->addSeparator();
     Hide_When_Maximising = toggle("Hide When Maximising", "Hide_When_Maximising", false);
     Bar_Flashing = toggle("Bar Flashing", "Bar_Flashing", false);
     Enhanced_XP = toggle("Enhanced Experience", "Enhanced_XP", false);
     Start_Maximised = toggle("Start Maximised", "Start_Maximised", true);
     // The status panel follows the two status switches; a click also redraws what it changes.
-    connect(Bar_Flashing, &QAction::toggled, Status, [this](bool on) { Status->BarFlashingOn = on; });
-    connect(Bar_Flashing, &QAction::triggered, Status, &StatusPanel::Bar_Flashing_Click);
-    connect(Enhanced_XP, &QAction::toggled, Status, [this](bool on) { Status->EnhancedXpOn = on; });
-    connect(Enhanced_XP, &QAction::triggered, Status, &StatusPanel::Enhanced_XP_Click);
+    connect(Bar_Flashing, &QAction::toggled, Panels->Status, [this](bool on) { Panels->Status->BarFlashingOn = on; });
+    connect(Bar_Flashing, &QAction::triggered, Panels->Status, &StatusPanel::Bar_Flashing_Click);
+    connect(Enhanced_XP, &QAction::toggled, Panels->Status, [this](bool on) { Panels->Status->EnhancedXpOn = on; });
+    connect(Enhanced_XP, &QAction::triggered, Panels->Status, &StatusPanel::Enhanced_XP_Click);
 
     QMenu* character = menuBar()->addMenu(QStringLiteral("&Character Options"));
     character->setAccessibleName(QStringLiteral("Character Options"));
     Other_Equipment = character->addAction(QStringLiteral("Other Equipment"));
-    connect(Other_Equipment, &QAction::triggered, this, [this] { EquipPanel->Other_Equipment_Click(); });
+    connect(Other_Equipment, &QAction::triggered, this, [this] { Panels->EquipPanel->Other_Equipment_Click(); });
     Macros = new GameMacros({app.Session, app.DataFolder,
                              [this] { return app.lodge ? app.lodge->ServerChoice->currentIndex() : 0; },
                              [this](const std::string& line) { PrintSystemLine(line); },
@@ -342,6 +333,7 @@ void Game::StoreOption(QAction* item, const char* key, bool storedMeansOn) {
 }
 
 void Game::PlaceControls() {
+    if (!Skin) return; // the menus, and the controls they bring, are not built yet
     const int w = MainBack->width();
     const int h = MainBack->height();
     auto apply = [](QWidget* widget, const PixelRect& r) {
@@ -349,18 +341,17 @@ void Game::PlaceControls() {
     };
     apply(TD, Place(Layout.TD, w, h));
     if (FindText->isVisible()) FindText->Place();
-    apply(CmdTalk, Place(Layout.CmdTalk, w, h));
-    Status->Place(Layout, w, h);
-    ScaleFonts(w);
+    apply(Voice->CmdTalk, Place(Layout.CmdTalk, w, h));
+    Skin->ScaleFonts(w);
     apply(TI, gr::PlaceInputBox(Layout, InputPlacement, w, h));
-    PlacePanels(w, h);
+    Panels->Place(Layout, w, h);
 }
 
 void Game::PlaceInputBox(int placement) {
     InputPlacement = placement == 4 ? 4 : 0;
     const PixelRect r = gr::PlaceInputBox(Layout, InputPlacement, MainBack->width(), MainBack->height());
     TI->setGeometry(r.Left, r.Top, r.Width, r.Height);
-    CmdTalk->setVisible(InputPlacement != 0);
+    Voice->CmdTalk->setVisible(InputPlacement != 0);
 }
 
 void Game::resizeEvent(QResizeEvent* event) {
@@ -369,7 +360,7 @@ void Game::resizeEvent(QResizeEvent* event) {
 }
 
 bool Game::eventFilter(QObject* watched, QEvent* event) {
-    if (TalkKeyEvent(watched, event)) return true;
+    if (watched == TI && Voice && Voice->KeyEvent(event)) return true;
     if (watched == TI && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up)

@@ -6,12 +6,10 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/PrecisionTimer.h"
 #include "input/CommandInput.h"
 #include "input/PlayerTimer.h"
-#include "panels/PanelRules.h"
 #include "skin/Layout.h"
 
 class QAction;
@@ -25,27 +23,18 @@ class QTimer;
 namespace gr {
 
 class AboutWindow;
-class Character_Portrait_Selector;
 class App;
-class CommandsPanel;
+class Character_Portrait_Selector;
 class Console;
-class GameMacros;
 class DW;
-class SkinChooser;
-class SoundAndMusic;
-struct SkinLook;
-class StatusPanel;
-class EquipmentPanel;
-class InventoryPanel;
-class MouseActionsPanel;
-class PictureSource;
-class RoomObjectsPanel;
-class SpellsPanel;
-struct PanelContext;
-class GameTextLog;
-class TextWindow;
 class FindBar;
-class VoiceChatSocket;
+class GameMacros;
+class GamePanels;
+class GameSkin;
+class GameTextLog;
+class GameVoice;
+class SoundAndMusic;
+class TextWindow;
 class Web_Browser;
 
 class Game : public QMainWindow {
@@ -53,7 +42,6 @@ class Game : public QMainWindow {
   public:
     static constexpr int kDesignWidthTwips = gr::kDesignWidthTwips;
     static constexpr int kDesignHeightTwips = gr::kDesignHeightTwips;
-    int VoicePort = 111; // the voice chat's port: the deployment's, for listening and calling alike
     // The input line's length limits. A line is one message to the server: a command, or chat of a few
     // sentences. A sysop may send long texts (announcements, notes), so the limit is raised for them.
     static constexpr int kInputLength = 1000;
@@ -98,18 +86,10 @@ class Game : public QMainWindow {
     // Controls.
     QWidget* MainBack = nullptr;
     TextWindow* TD = nullptr;
-    StatusPanel* Status = nullptr;
     QLineEdit* TI = nullptr;
     QPushButton* SendTI = nullptr;
-    QPushButton* CmdTalk = nullptr;
     SoundAndMusic* Audio = nullptr; // the sound and music switches, volumes and player
-    QAction* Skins = nullptr;
-    std::unique_ptr<SkinChooser> SkinWindow;
-    // Applies "skins/<fileName>" over the current layout; false when it is missing or not a plain name. A
-    // bad line leaves what came before it applied and says so.
-    bool LoadSkin(const QString& fileName);
-    void Skins_Click();
-    QAction* VoiceChatOn = nullptr;
+    GameSkin* Skin = nullptr; // the skin chooser, a skin's look, the fonts that follow the width
     QAction* Hide_When_Maximising = nullptr;
     QAction* Bar_Flashing = nullptr;
     QAction* Enhanced_XP = nullptr;
@@ -126,27 +106,16 @@ class Game : public QMainWindow {
     QTimer* StuckKey = nullptr;
     QTimer* CheckTimer = nullptr;
     QTimer* Bots = nullptr;
-    VoiceChatSocket* TCPSocket = nullptr;
-    // Push-to-talk (game/GameVoice.cpp): holding CmdTalk or the chosen key (setting "Voice_Talk_Key")
-    // talks; the partner can be muted; CmdTalk's caption shows who is talking.
-    int TalkKey = 0; // a Qt::Key
-    QAction* Voice_Talk_Key = nullptr;
-    QAction* Voice_Mute = nullptr;
-    QDialog* TalkKeyWindow = nullptr;
-    void Voice_Talk_Key_Click();
-    void SetTalkKey(int key);
+    GameVoice* Voice = nullptr; // voice chat: its switch, the session and push-to-talk
 
     // State of play.
     GameLayout Layout;
-    std::array<std::string, 7> BarColours;
     InputHistory History;
     PlayerTimer Timer;
     std::string ReplyText;
     bool PingInProgress = false;
     ClassPrecisionTimer PingClock;
     int UpdateToggle = 0;
-    std::string VoicePartnerName;
-    std::string VoicePartnerAddress;
     int CommandsThisMinute = 0;
     int InputPlacement = 0;
     std::string CurrentMessage;
@@ -157,17 +126,8 @@ class Game : public QMainWindow {
     std::unique_ptr<Console> ConsoleWindow;
     std::unique_ptr<DW> GoldDialog;
 
-    // The panels. Their pictures come from Pictures (none while it is null); PictureArrived redraws every
-    // slot that shows a picture when it has arrived.
-    PictureSource* Pictures = nullptr;
+    GamePanels* Panels = nullptr; // the status values and the six panels, with the mouse bindings
     void PictureArrived(int number);
-    Bindings MouseBindings;
-    RoomObjectsPanel* RoomPanel = nullptr;
-    InventoryPanel* InventPanel = nullptr;
-    EquipmentPanel* EquipPanel = nullptr;
-    CommandsPanel* ComPanel = nullptr;
-    SpellsPanel* SpellPanel = nullptr;
-    MouseActionsPanel* MousePanel = nullptr;
     QAction* Other_Equipment = nullptr;
     // The character menu's portrait selector: the choice goes to the server as "/portrait N".
     QAction* Portrait = nullptr;
@@ -189,19 +149,10 @@ class Game : public QMainWindow {
     void BuildControls();
     void BuildMenus();
     void PlaceControls();
-    void BuildPanels();
-    void PlacePanels(int width, int height);
-    void ReadBindings();
-    void SaveBindings();
     void OpenGoldDialog(const QString& caption);
     void Dispatch(const std::string& message);
     void Offline(const std::string& text);
-    void VoiceChatRequest(const std::string& value);
-    void BuildVoice(QMenu* options);
-    bool TalkKeyEvent(QObject* watched, QEvent* event);
-    void ShowTalking(bool self, bool partner);
     void Ping();
-    bool VoiceChatCommand(const std::string& commandText, const std::string& typed);
     void RunCalculator(const std::string& argument);
     void RunTimer(const std::string& argument);
     void ToggleTaskbarDisguise();
@@ -213,19 +164,6 @@ class Game : public QMainWindow {
     // The caption while a sound or a piece of music downloads.
     void SoundDownloading(const QString& suffix);
     void SetBackground(const QImage& picture);
-    void ApplyLook(const SkinLook& look);
-    // Text controls whose font grows and shrinks with the window's width: the point size at the design
-    // width (the skin's, or the control's own) and the size last shown.
-    struct ScaledFont {
-        QWidget* Widget;
-        double DesignPoints;
-        int Shown = 0;
-    };
-    std::vector<ScaledFont> ScaledFonts;
-    void SetDesignPoints(QWidget* widget, double points);
-    void ScaleFonts(int width);
-    void ChooseSkin(const QString& fileName);
-    bool SkinApplied = false; // a skin changed the look during this run
     QString TitleBeforeDownload;
     // The input line takes the keyboard again: after a click on the window, a menu action or a dialog.
     void ReturnFocus();
@@ -234,8 +172,6 @@ class Game : public QMainWindow {
     bool Ended() const;
 
     App& app;
-    std::unique_ptr<PictureSource> PanelPictures;
-    std::unique_ptr<PanelContext> PanelHost;
     bool InWorkerTick = false;
     bool Quitting = false;
     bool Destroying = false;

@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "app/App.h"
+#include "character/PortraitSelector.h"
 #include "core/CodePage.h"
 #include "core/Numbers.h"
 #include "core/RunTimeError.h"
@@ -18,10 +20,11 @@
 #include "input/GameMacros.h"
 #include "input/WebQuery.h"
 #include "login/Lodge.h"
+#include "panels/GamePanels.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "text/TextWindow.h"
-#include "voice/VoiceChat.h"
+#include "voice/GameVoice.h"
 
 namespace gr {
 
@@ -39,7 +42,7 @@ void Game::ProcessCommandLine() {
         const std::string command = LowerCase(typed);
         CommandRow row = ClassifyCommandLine(command);
         // A voice chat request for another player goes on to the server as typed.
-        if (row == CommandRow::VoiceChat && VoiceChatCommand(command, typed)) row = CommandRow::Other;
+        if (row == CommandRow::VoiceChat && Voice->Command(command, typed)) row = CommandRow::Other;
         switch (row) {
         case CommandRow::DirectionOrChat:
             SendToServer(DirectionOrChat(command, typed));
@@ -176,48 +179,6 @@ void Game::StartClient(const std::string& character) {
     app.platform.shell.StartProgram(QCoreApplication::applicationFilePath(), {line});
 }
 
-bool Game::VoiceChatCommand(const std::string& command, const std::string& typed) {
-    try {
-        if (command == "/voicechat off") {
-            PrintSystemLine("Voicechat is off.");
-            PlaceInputBox(0);
-            VoicePartnerName.clear();
-            VoicePartnerAddress.clear();
-            TCPSocket->Expect(QString()); // no call is taken until a new request stands
-            if (!TCPSocket->IsListening() && !TCPSocket->Listen(quint16(VoicePort)))
-                PrintSystemLine(
-                    "Voicechat could not start listening for requests on this character, perhaps one of "
-                    "your alts is.");
-            return false;
-        }
-        const std::string name(TextFrom(command, 12));
-        if (name == LowerCase(VoicePartnerName) && !VoicePartnerAddress.empty()) {
-            if (app.lodge && FromWire(VoicePartnerAddress) == app.lodge->Comline->localAddress().toString()) {
-                PrintSystemLine("You can't connect to yourself.");
-            } else {
-                // Only to the address the server announced for this partner, and only a stream that
-                // names them.
-                TCPSocket->Connect(FromWire(VoicePartnerAddress), quint16(VoicePort),
-                                   FromWire(VoicePartnerName));
-            }
-            return false;
-        }
-        if (!TCPSocket->IsListening()) {
-            PrintSystemLine(
-                "You can only have one voicechat session at a time, type '/voicechat off' to cancel the "
-                "other person and listen for voicechat requests, or check if any of your alts are "
-                "listening for requests.");
-            return false;
-        }
-        VoicePartnerName = std::string(TextFrom(typed, 12));
-        // While this request stands, the one call taken is the one whose stream names this player.
-        TCPSocket->Expect(FromWire(VoicePartnerName));
-        return true; // the request goes to the server as typed
-    } catch (const RunTimeError&) {
-        return false;
-    }
-}
-
 void Game::ToggleTaskbarDisguise() {
     if (windowTitle() != QLatin1String("Document - WordPad")) {
         setWindowTitle(QStringLiteral("Document - WordPad"));
@@ -257,6 +218,39 @@ void Game::TI_Change() {
     if (TI->text() != QLatin1String("/r ")) return;
     TI->setText(FromWire(ReplyText));
     TI->setCursorPosition(int(TI->text().size()));
+}
+
+void Game::PictureArrived(int number) {
+    Panels->PictureArrived(number);
+    if (PortraitWindow) PortraitWindow->PictureArrived(number);
+}
+
+void Game::Portrait_Click() {
+    const QString key = QStringLiteral("POR_") + FromWire(app.Session.CharacterName);
+    if (!PortraitWindow) {
+        const auto stored = WholeNumber(ToWire(app.GetSetting(key)));
+        PortraitWindow = std::make_unique<Character_Portrait_Selector>(
+            Panels->Source(), stored ? *stored : -1,
+            [this, key](int index) {
+                SendToServer(PortraitCommand(index));
+                app.SaveSetting(key, QString::number(index));
+            },
+            this);
+        WatchWindow(PortraitWindow.get());
+    }
+    PortraitWindow->show();
+    PortraitWindow->raise();
+    PortraitWindow->activateWindow();
+    PortraitWindow->HavePic[std::size_t(std::max(0, PortraitWindow->Current()))]->setFocus(
+        Qt::OtherFocusReason);
+}
+
+void Game::OpenGoldDialog(const QString& caption) {
+    if (!GoldDialog) {
+        GoldDialog = std::make_unique<DW>(app.platform.dialogs, this);
+        WatchWindow(GoldDialog.get());
+    }
+    GoldDialog->OpenForGold(caption, [this](const std::string& command) { SendToServer(command); });
 }
 
 } // namespace gr

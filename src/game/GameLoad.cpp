@@ -21,12 +21,14 @@
 #include "input/GameMacros.h"
 #include "login/AccountRecords.h"
 #include "login/Lodge.h"
+#include "panels/GamePanels.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
+#include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
 #include "text/GameTextLog.h"
 #include "text/TextWindow.h"
-#include "voice/VoiceChat.h"
+#include "voice/GameVoice.h"
 
 namespace gr {
 
@@ -57,14 +59,14 @@ void Game::Form_Load() {
         // The skin the player chose; one whose file is gone is forgotten. Without a skin the bars keep
         // their built-in colours.
         const QString skin = setting("Skin");
-        BarColours[4] = "&H0000C000";
-        BarColours[6] = "&H00FF0000";
+        Panels->BarColours[4] = "&H0000C000";
+        Panels->BarColours[6] = "&H00FF0000";
         if (skin.isEmpty()) return;
-        if (!LoadSkin(skin)) app.SaveSetting(QStringLiteral("Skin"), QString());
+        if (!Skin->LoadSkin(skin)) app.SaveSetting(QStringLiteral("Skin"), QString());
     });
     step([&] {
         Audio->ReadOptions();
-        VoiceChatOn->setChecked(!setting("Voice Chat").isEmpty());
+        Voice->ReadOption();
         Hide_When_Maximising->setChecked(setting("Hide_When_Maximising").isEmpty());
         Bar_Flashing->setChecked(setting("Bar_Flashing").isEmpty());
         Enhanced_XP->setChecked(setting("Enhanced_XP").isEmpty());
@@ -94,7 +96,7 @@ void Game::Form_Load() {
         // The panels' pictures: from the data folder, or fetched from the web host while the placeholder
         // shows; the menu bar's corner says while downloads are left.
         PictureStore& store = app.Pictures();
-        Pictures = &store;
+        Panels->Pictures = &store;
         connect(&store, &PictureStore::pictureArrived, this, &Game::PictureArrived, Qt::UniqueConnection);
         if (!menuBar()->cornerWidget()) {
             auto* indicator = new DownloadIndicator(app.Downloader(), menuBar());
@@ -105,7 +107,7 @@ void Game::Form_Load() {
     step([&] { Audio->Start(app.Audio(), app.Downloader(), app.DataFolder); });
     step([&] { ImStillOn->start(); });
     step([&] { Macros->Start(); });
-    step([&] { ReadBindings(); });
+    step([&] { Panels->ReadBindings(); });
     step([&] {
         const bool maximised = !setting("Start_Maximised").isEmpty();
         Start_Maximised->setChecked(maximised);
@@ -118,8 +120,7 @@ void Game::Form_Load() {
             resize(s.StartWidth / kTwipsPerPixel, s.StartHeight / kTwipsPerPixel);
     });
     step([&] {
-        if (VoiceChatOn->isChecked() && !TCPSocket->IsListening() && TCPSocket->Listen(quint16(VoicePort)))
-            PrintSystemLine("Voicechat is listening to requests on this character.");
+        Voice->Listen();
     });
     if (Ended()) return;
     WorkerEnabled = true;
@@ -142,7 +143,7 @@ void Game::StuckKey_Timer() {
 void Game::Quit_Game_Click() {
     if (Quitting) return;
     Quitting = true;
-    SaveBindings();
+    Panels->SaveBindings();
     app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(TD->TextBufferSize));
     if (app.lodge) app.lodge->CloseComline();
     app.platform.ending.End();

@@ -11,6 +11,7 @@
 #include "core/TextFields.h"
 #include "core/WireText.h"
 #include "panels/CommandsPanel.h"
+#include "panels/GamePanels.h"
 #include "panels/EquipmentPanel.h"
 #include "game/Game.h"
 #include "game/GameMessages.h"
@@ -21,7 +22,7 @@
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
 #include "text/TextWindow.h"
-#include "voice/VoiceChat.h"
+#include "voice/GameVoice.h"
 #include "login/Lodge.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
@@ -89,7 +90,7 @@ void Game::Dispatch(const std::string& message) {
         SendToServer(UpdateToggle == 1 ? "Update1" : "Update0");
         break;
     case GameMessage::VoiceChat:
-        VoiceChatRequest(value);
+        Voice->Request(value);
         break;
     case GameMessage::PageReply:
         ReplyText = "/p " + Echo(value) + " ";
@@ -108,22 +109,22 @@ void Game::Dispatch(const std::string& message) {
         break;
     // Each panel message goes to its panel.
     case GameMessage::PLA:
-        RoomPanel->PLA(value);
+        Panels->RoomPanel->PLA(value);
         break;
     case GameMessage::Inventory:
-        InventPanel->Inventory(value);
+        Panels->InventPanel->Inventory(value);
         break;
     case GameMessage::MainCommands:
-        ComPanel->MainCommands(value);
+        Panels->ComPanel->MainCommands(value);
         break;
     case GameMessage::Equipment:
-        EquipPanel->Equipment(value);
+        Panels->EquipPanel->Equipment(value);
         break;
     case GameMessage::OtherEquipment:
-        EquipPanel->OtherEquipment(value);
+        Panels->EquipPanel->OtherEquipment(value);
         break;
     case GameMessage::SL:
-        SpellPanel->SL(value);
+        Panels->SpellPanel->SL(value);
         break;
     // The status values go to the status panel.
     case GameMessage::Stamina:
@@ -134,7 +135,7 @@ void Game::Dispatch(const std::string& message) {
     case GameMessage::HPChange:
     case GameMessage::MainArmorChange:
     case GameMessage::StChg:
-        Status->Receive(keyword.Kind, message, value);
+        Panels->Status->Receive(keyword.Kind, message, value);
         break;
     case GameMessage::Sound:
         Audio->Sound(value);
@@ -157,17 +158,6 @@ void Game::Offline(const std::string& text) {
     // The program ends at once.
     WorkerEnabled = false;
     app.platform.ending.End();
-}
-
-void Game::VoiceChatRequest(const std::string& value) {
-    if (!VoiceChatOn->isChecked() || !TCPSocket->IsListening()) return;
-    const auto fields = SplitFields(value, "/");
-    if (fields.size() < 2) throw RunTimeError("VoiceChat needs a name and an address");
-    VoicePartnerName = fields[0];
-    VoicePartnerAddress = fields[1];
-    PrintSystemLine("{ff8888{'{0000ff{" + VoicePartnerName +
-                    "{ff8888{' would like to voicechat with you, type '/voicechat " + VoicePartnerName +
-                    "' to chat.");
 }
 
 } // namespace gr

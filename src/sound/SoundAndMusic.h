@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/OptionsHost.h"
+
 class QAction;
 class QMenu;
 
@@ -20,15 +22,10 @@ class SoundPlayer;
 class SoundAndMusic final : public QObject {
     Q_OBJECT
   public:
-    // What it needs from the window around it: the settings, a switch of the Options menu stored as the
-    // others are, a message to the server, a system line in the game text, and the caption's suffix while
-    // a sound or a piece of music downloads (empty: the caption as it was).
-    struct Host {
-        std::function<QString(const QString& key, const QString& def)> Setting;
-        std::function<void(const QString& key, const QString& value)> Save;
-        std::function<QAction*(const char* caption, const char* key, bool storedMeansOn)> Switch;
+    // What it needs from the window around it beyond its switches: a message to the server, and the
+    // caption's suffix while a sound or a piece of music downloads (empty: the caption as it was).
+    struct Host : OptionsHost {
         std::function<bool(const std::string&)> Send;
-        std::function<void(const std::string&)> Print;
         std::function<void(const QString&)> Downloading;
     };
 

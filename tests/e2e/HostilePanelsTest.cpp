@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "panels/GamePanels.h"
 #include "panels/InventoryPanel.h"
 #include "panels/PanelSlot.h"
 #include "panels/RoomObjectsPanel.h"
@@ -36,7 +37,7 @@ TEST_F(HostilePanels, AskOnlyForServedPicturesAndWriteOnlyIntoGfx) {
     // The one served number arrives and shows; nothing else was asked for, and it only once.
     const QImage placeholder = app->Pictures().DL().toImage();
     ASSERT_TRUE(WaitFor([&] {
-        const PanelSlot* slot = g.RoomPanel->ObjPicG[0];
+        const PanelSlot* slot = g.Panels->RoomPanel->ObjPicG[0];
         return slot->Picture == 1500 && !slot->pixmap().isNull() && slot->pixmap().toImage() != placeholder;
     }));
     QTest::qWait(100);

@@ -10,6 +10,8 @@
 
 #include <set>
 
+#include "skin/GameSkin.h"
+#include "panels/GamePanels.h"
 #include "downloads/PictureStore.h"
 #include "panels/PanelSlot.h"
 #include "panels/RoomObjectsPanel.h"
@@ -122,9 +124,9 @@ TEST_F(HostileWeb, SkinListsSkinsAndPicturesKeepNothingAndApplyNothing) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     // First a list that never ends: the chooser says there are no skins.
     web.ServeStream("/grskins/skins.ini", "HTTP/1.1 200 OK\r\n\r\n[a]\r\n", QByteArray(4096, ';'), 1);
-    g.Skins->trigger();
-    ASSERT_TRUE(g.SkinWindow);
-    SkinChooser& chooser = *g.SkinWindow;
+    g.Skin->Skins->trigger();
+    ASSERT_TRUE(g.Skin->SkinWindow);
+    SkinChooser& chooser = *g.Skin->SkinWindow;
     ASSERT_TRUE(WaitFor([&] { return chooser.State->text().contains(QStringLiteral("no skins")); }, 10000))
         << chooser.State->text().toStdString();
 
@@ -235,11 +237,11 @@ TEST_F(HostileMedia, PicturesThatClaimOneSizeAndCostAnotherAreNeitherKeptNorShow
     ASSERT_TRUE(WaitFor([&] { return Settled(); }, 20000));
     EXPECT_TRUE(Answers());
     const QImage placeholder = app->Pictures().DL().toImage();
-    const PanelSlot* good = g.RoomPanel->ObjPicG[std::size(hostile)];
+    const PanelSlot* good = g.Panels->RoomPanel->ObjPicG[std::size(hostile)];
     ASSERT_TRUE(WaitFor([&] { return good->Picture == 1600 && good->pixmap().toImage() != placeholder; }));
     EXPECT_LE(std::max(good->pixmap().width(), good->pixmap().height()), PictureStore::kShownSide);
     for (std::size_t i = 0; i < std::size(hostile); ++i)
-        EXPECT_EQ(placeholder, g.RoomPanel->ObjPicG[i]->pixmap().toImage()) << hostile[i];
+        EXPECT_EQ(placeholder, g.Panels->RoomPanel->ObjPicG[i]->pixmap().toImage()) << hostile[i];
     std::set<QString> kept;
     for (const QString& f : DataFiles())
         if (f.startsWith(QStringLiteral("gfx/"))) kept.insert(f);

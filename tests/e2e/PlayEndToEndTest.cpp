@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "panels/GamePanels.h"
 #include "devserver/GameServer.h"
 #include "devserver/Music.h"
 #include "devserver/Sounds.h"
@@ -96,9 +97,9 @@ TEST_F(PlayEndToEnd, PanelsShowPicturesFromTheWebHostFetchedOnceAndKept) {
     std::vector<PanelSlot*> filledSlots;
     auto filled = [&] {
         filledSlots.clear();
-        for (PanelSlot* s : g.RoomPanel->ObjPicG)
+        for (PanelSlot* s : g.Panels->RoomPanel->ObjPicG)
             if (s->Picture) filledSlots.push_back(s);
-        for (PanelSlot* s : g.InventPanel->InventG)
+        for (PanelSlot* s : g.Panels->InventPanel->InventG)
             if (s->Picture) filledSlots.push_back(s);
         return filledSlots;
     };

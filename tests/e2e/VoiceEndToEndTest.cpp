@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "voice/GameVoice.h"
 #include "voice/VoiceChat.h"
 #include "sound/SdlMedia.h"
 #include "voice/VoiceAudio.h"
@@ -83,7 +84,7 @@ double Pitch(const QByteArray& raw, int rate, int channels, int* loudest) {
 
 TEST_F(VoiceEndToEnd, TheTalkersToneIsHeardAtItsPitchAndSoon) {
     Game& g = Entered();
-    ASSERT_TRUE(g.TCPSocket->IsListening());
+    ASSERT_TRUE(g.Voice->TCPSocket->IsListening());
     Type(QStringLiteral("/voicechat Ann")); // Aldric asks Ann
     {
         // Ann's client, told by the server, calls Aldric back at the address it announced.
@@ -92,22 +93,22 @@ TEST_F(VoiceEndToEnd, TheTalkersToneIsHeardAtItsPitchAndSoon) {
         ann.SetOwnName(QStringLiteral("Ann"));
         ann.SetOutput([&]() -> Media& { return annDevice; });
         ann.Connect(QStringLiteral("127.0.0.1"), Port, QStringLiteral("Aldric"));
-        ASSERT_TRUE(WaitFor([&] { return ann.IsOpen() && g.TCPSocket->IsOpen(); }));
-        EXPECT_TRUE(g.CmdTalk->isVisibleTo(&g));
-        ASSERT_NE(nullptr, g.TCPSocket->Audio());
-        EXPECT_TRUE(g.TCPSocket->Audio()->Problem().isEmpty())
-            << g.TCPSocket->Audio()->Problem().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return ann.IsOpen() && g.Voice->TCPSocket->IsOpen(); }));
+        EXPECT_TRUE(g.Voice->CmdTalk->isVisibleTo(&g));
+        ASSERT_NE(nullptr, g.Voice->TCPSocket->Audio());
+        EXPECT_TRUE(g.Voice->TCPSocket->Audio()->Problem().isEmpty())
+            << g.Voice->TCPSocket->Audio()->Problem().toStdString();
 
         ann.Talk(true);
         ASSERT_TRUE(ann.Talking()) << ann.Audio()->Problem().toStdString();
-        EXPECT_TRUE(WaitFor([&] { return g.CmdTalk->text() == QStringLiteral("Ann talks"); }))
+        EXPECT_TRUE(WaitFor([&] { return g.Voice->CmdTalk->text() == QStringLiteral("Ann talks"); }))
             << "Aldric sees who talks";
         QTest::qWait(1500);
         const std::int64_t captured = ann.Audio()->FirstCapturedNs();
-        const std::int64_t mixed = g.TCPSocket->Audio()->FirstMixedNs();
-        const std::int64_t buffer = g.TCPSocket->Audio()->DeviceBufferNs();
+        const std::int64_t mixed = g.Voice->TCPSocket->Audio()->FirstMixedNs();
+        const std::int64_t buffer = g.Voice->TCPSocket->Audio()->DeviceBufferNs();
         ann.Talk(false);
-        EXPECT_TRUE(WaitFor([&] { return g.CmdTalk->text() == QStringLiteral("Talk"); }));
+        EXPECT_TRUE(WaitFor([&] { return g.Voice->CmdTalk->text() == QStringLiteral("Talk"); }));
         ASSERT_GT(captured, 0);
         ASSERT_GT(mixed, captured);
         const double delayMs = double(mixed - captured + buffer) / 1e6;
@@ -115,7 +116,7 @@ TEST_F(VoiceEndToEnd, TheTalkersToneIsHeardAtItsPitchAndSoon) {
                   << double(buffer) / 1e6 << " ms the output device's buffer)\n";
         RecordProperty("voice_delay_ms", int(delayMs)); // a figure to read, not a timed check
     }
-    EXPECT_TRUE(WaitFor([&] { return !g.TCPSocket->IsOpen(); })) << "Ann's side went away";
+    EXPECT_TRUE(WaitFor([&] { return !g.Voice->TCPSocket->IsOpen(); })) << "Ann's side went away";
     EXPECT_TRUE(Text().contains(QStringLiteral("Voicechat with Ann has ended")));
     lodge.reset();
     app->AudioDevice.reset(); // the file is complete

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "game/GameWindows.h"
+#include "voice/GameVoice.h"
 #include "voice/VoiceChat.h"
 #include "support/GameFixture.h"
 
@@ -29,10 +30,10 @@ TEST_F(GameDispatcher, HandlesTheQueueInArrivalOrder) {
 
 TEST_F(GameDispatcher, FailingHandlerEndsTheTickAndLaterSlotsWait) {
     Game& g = Entered();
-    g.VoicePort = 0; // any free port
-    g.VoiceChatOn->setChecked(true);
+    g.Voice->VoicePort = 0; // any free port
+    g.Voice->VoiceChatOn->setChecked(true);
     Type(QStringLiteral("/voicechat off"));
-    ASSERT_TRUE(g.TCPSocket->IsListening());
+    ASSERT_TRUE(g.Voice->TCPSocket->IsListening());
     Tick({"VoiceChatAnn", "TMD{ffffff{later"}); // one field where two are needed
     EXPECT_FALSE(Text().contains(QStringLiteral("later")));
     EXPECT_EQ("TMD{ffffff{later", app->Wire.InQueue.At(0));
@@ -41,15 +42,15 @@ TEST_F(GameDispatcher, FailingHandlerEndsTheTickAndLaterSlotsWait) {
     // With both fields the request is shown.
     Tick({"VoiceChatAnn/127.0.0.1"});
     EXPECT_TRUE(Text().contains(QStringLiteral("'Ann' would like to voicechat with you, type '/voicechat Ann' to chat.")));
-    EXPECT_EQ("Ann", g.VoicePartnerName);
-    EXPECT_EQ("127.0.0.1", g.VoicePartnerAddress);
+    EXPECT_EQ("Ann", g.Voice->VoicePartnerName);
+    EXPECT_EQ("127.0.0.1", g.Voice->VoicePartnerAddress);
 }
 
 TEST_F(GameDispatcher, VoiceChatRequestWhileOffIsIgnored) {
     Game& g = Entered();
-    g.VoiceChatOn->setChecked(false);
+    g.Voice->VoiceChatOn->setChecked(false);
     Tick({"VoiceChatAnn/127.0.0.1", "VoiceChatx"});
-    EXPECT_TRUE(g.VoicePartnerName.empty());
+    EXPECT_TRUE(g.Voice->VoicePartnerName.empty());
     EXPECT_TRUE(Text().isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "text/FindBar.h"
+#include "voice/GameVoice.h"
 #include "game/GameWindows.h"
 #include "sound/SoundAndMusic.h"
 #include "text/TextWindow.h"
@@ -81,7 +82,7 @@ TEST_F(GameFocus, TheInputLineTakesTheKeyboardBackAfterClicks) {
     EXPECT_TRUE(FocusOnInputLine());
     // The talk button never takes the keyboard.
     g.PlaceInputBox(4);
-    QTest::mouseClick(g.CmdTalk, Qt::LeftButton);
+    QTest::mouseClick(g.Voice->CmdTalk, Qt::LeftButton);
     EXPECT_EQ(g.TI, QApplication::focusWidget());
 }
 
@@ -151,7 +152,7 @@ TEST_F(GameFocus, EveryControlHasAnAccessibleName) {
     };
     const std::vector<Named> controls = {
         {g.TI, "Command line"}, {g.TD, "Game text"},   {g.SendTI, "Send"},
-        {g.CmdTalk, "Talk"},    {g.menuBar(), "Menu"},
+        {g.Voice->CmdTalk, "Talk"},    {g.menuBar(), "Menu"},
     };
     for (const auto& c : controls) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.control);

@@ -6,7 +6,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "panels/GamePanels.h"
 #include "game/GameWindows.h"
+#include "voice/GameVoice.h"
 #include "voice/VoiceChat.h"
 #include "login/Lodge.h"
 
@@ -23,7 +25,7 @@ TEST_F(GameLoad, DefaultsWithNoSettings) {
     EXPECT_FALSE(g.Audio->SoundsOn->isChecked());
     EXPECT_TRUE(g.Audio->SoundsOnPaging->isChecked());
     EXPECT_FALSE(g.Audio->MusicOn->isChecked());
-    EXPECT_FALSE(g.VoiceChatOn->isChecked());
+    EXPECT_FALSE(g.Voice->VoiceChatOn->isChecked());
     EXPECT_TRUE(g.Hide_When_Maximising->isChecked());
     EXPECT_TRUE(g.Bar_Flashing->isChecked());
     EXPECT_TRUE(g.Enhanced_XP->isChecked());
@@ -35,8 +37,8 @@ TEST_F(GameLoad, DefaultsWithNoSettings) {
         EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(dialogs.Shown.isEmpty())
         << dialogs.Shown.join(QLatin1Char('|')).toStdString(); // no updater notice
-    EXPECT_EQ("&H0000C000", g.BarColours[4]);
-    EXPECT_EQ("&H00FF0000", g.BarColours[6]);
+    EXPECT_EQ("&H0000C000", g.Panels->BarColours[4]);
+    EXPECT_EQ("&H00FF0000", g.Panels->BarColours[6]);
     EXPECT_TRUE(g.ImStillOn->isActive());
     EXPECT_TRUE(g.WorkerEnabled);
     EXPECT_EQ(QStringLiteral("Aldric - 127.0.0.1 - Gloamrest Multi"), g.windowTitle());
@@ -145,25 +147,25 @@ TEST_F(GameLoad, TextBufferSizeDialog) {
 
 TEST_F(GameLoad, VoiceChatCommands) {
     Game& g = Entered();
-    g.VoicePort = 0; // any free port
+    g.Voice->VoicePort = 0; // any free port
     g.TI->setText(QStringLiteral("/voicechat off"));
     g.SendTI_Click();
-    EXPECT_TRUE(g.TCPSocket->IsListening());
+    EXPECT_TRUE(g.Voice->TCPSocket->IsListening());
     EXPECT_TRUE(g.TD->toPlainText().endsWith(QStringLiteral("Voicechat is off.\n")));
     g.TI->setText(QStringLiteral("/voicechat Ann"));
     g.SendTI_Click();
-    EXPECT_EQ("Ann", g.VoicePartnerName);
+    EXPECT_EQ("Ann", g.Voice->VoicePartnerName);
     EXPECT_EQ(std::vector<std::string>{"/voicechat Ann"}, Sent());
     // Ann asked from this very machine and connection.
-    g.VoicePartnerAddress = app->lodge->Comline->localAddress().toString().toStdString();
+    g.Voice->VoicePartnerAddress = app->lodge->Comline->localAddress().toString().toStdString();
     g.TI->setText(QStringLiteral("/voicechat ann"));
     g.SendTI_Click();
     EXPECT_TRUE(g.TD->toPlainText().endsWith(QStringLiteral("You can't connect to yourself.\n")));
     EXPECT_EQ(1u, Sent(1).size());
-    EXPECT_FALSE(g.CmdTalk->isVisible());
+    EXPECT_FALSE(g.Voice->CmdTalk->isVisible());
     g.PlaceInputBox(4);
-    EXPECT_TRUE(g.CmdTalk->isVisibleTo(&g));
-    EXPECT_EQ(g.CmdTalk->geometry().left() > g.TI->geometry().right(), true);
+    EXPECT_TRUE(g.Voice->CmdTalk->isVisibleTo(&g));
+    EXPECT_EQ(g.Voice->CmdTalk->geometry().left() > g.TI->geometry().right(), true);
 }
 
 } // namespace

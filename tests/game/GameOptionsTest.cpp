@@ -15,6 +15,7 @@
 #include "sound/SoundAndMusic.h"
 #include "support/GameFixture.h"
 #include "text/GameTextLog.h"
+#include "voice/GameVoice.h"
 #include "voice/VoiceChat.h"
 #include "voice/VoiceWire.h"
 
@@ -46,7 +47,7 @@ TEST_F(GameOptions, EachToggleStoresItsSettingTheRightWayRound) {
         {[](Game& g) { return g.Audio->SoundsOn; }, "Sounds", false},
         {[](Game& g) { return g.Audio->SoundsOnPaging; }, "SoundsPaging", true},
         {[](Game& g) { return g.Audio->MusicOn; }, "Music", false},
-        {[](Game& g) { return g.VoiceChatOn; }, "Voice Chat", false},
+        {[](Game& g) { return g.Voice->VoiceChatOn; }, "Voice Chat", false},
         {[](Game& g) { return g.Hide_When_Maximising; }, "Hide_When_Maximising", true},
         {[](Game& g) { return g.Bar_Flashing; }, "Bar_Flashing", true},
         {[](Game& g) { return g.Enhanced_XP; }, "Enhanced_XP", true},
@@ -138,25 +139,25 @@ TEST_F(GameOptions, VoiceChatListensAndCallsOnTheDeploymentsPort) {
         QStringLiteral("[Hosts]\nPrimary=127.0.0.1\nWeb=127.0.0.1:9\n[Voice]\nPort=%1\n").arg(port));
     PresetSetting(QStringLiteral("Voice Chat"), QStringLiteral("1"));
     Game& g = Entered();
-    EXPECT_EQ(port, g.VoicePort);
-    ASSERT_TRUE(g.TCPSocket->IsListening());
+    EXPECT_EQ(port, g.Voice->VoicePort);
+    ASSERT_TRUE(g.Voice->TCPSocket->IsListening());
     EXPECT_TRUE(Text().contains(QStringLiteral("Voicechat is listening to requests on this character.")));
     // A partner calls in on that port (while this player's request to them stands).
     Type(QStringLiteral("/voicechat Ann"));
     QTcpSocket caller;
     caller.connectToHost(QHostAddress::LocalHost, port);
     caller.write(QByteArray::fromStdString(VoiceHeader("Ann")));
-    ASSERT_TRUE(WaitFor([&] { return g.CmdTalk->isVisibleTo(&g); }));
+    ASSERT_TRUE(WaitFor([&] { return g.Voice->CmdTalk->isVisibleTo(&g); }));
     caller.abort();
-    ASSERT_TRUE(WaitFor([&] { return !g.CmdTalk->isVisibleTo(&g); }));
-    ASSERT_TRUE(WaitFor([&] { return g.TCPSocket->IsListening(); })) << "listening again once it ended";
+    ASSERT_TRUE(WaitFor([&] { return !g.Voice->CmdTalk->isVisibleTo(&g); }));
+    ASSERT_TRUE(WaitFor([&] { return g.Voice->TCPSocket->IsListening(); })) << "listening again once it ended";
     // And this player calls a partner who asked, on the same port (this one's listener steps aside: the
     // two share one machine).
-    g.TCPSocket->Close();
+    g.Voice->TCPSocket->Close();
     QTcpServer partner;
     ASSERT_TRUE(partner.listen(QHostAddress::AnyIPv4, port));
-    g.VoicePartnerName = "Ann";
-    g.VoicePartnerAddress = "127.0.0.2";
+    g.Voice->VoicePartnerName = "Ann";
+    g.Voice->VoicePartnerAddress = "127.0.0.2";
     Type(QStringLiteral("/voicechat ann"));
     EXPECT_TRUE(WaitFor([&] { return partner.hasPendingConnections(); }));
 }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "skin/GameSkin.h"
+#include "panels/GamePanels.h"
 #include "devserver/Skins.h"
 #include "devserver/WebHost.h"
 #include "panels/CommandsPanel.h"
@@ -54,15 +56,15 @@ TEST_F(Skin, TheChosenSkinAppliesAtStart) {
     EXPECT_EQ(expected.Layout.TD, g.Layout.TD);
     EXPECT_NE(DefaultGameLayout().TD, g.Layout.TD);
     EXPECT_EQ(Expected(g.Layout.TD, g.MainBack), At(g.TD));
-    EXPECT_EQ(QStringLiteral("Str"), g.Status->Captions[0]->text());
-    EXPECT_EQ(*expected.Look.BarColours[4], g.BarColours[4]);
+    EXPECT_EQ(QStringLiteral("Str"), g.Panels->Status->Captions[0]->text());
+    EXPECT_EQ(*expected.Look.BarColours[4], g.Panels->BarColours[4]);
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << dialogs.Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(QStringLiteral("harbour.skn"), app->GetSetting(QStringLiteral("Skin")));
 
     // The skin's narrow command buttons still show every caption whole.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     Tick({"MainCommandsLook Around/Deposit Gold/Withdraw Gold/"});
-    for (QPushButton* button : g.ComPanel->Com) {
+    for (QPushButton* button : g.Panels->ComPanel->Com) {
         if (!button->isVisible()) continue;
         EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8)
             << button->text().toStdString();
@@ -82,15 +84,15 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
     ASSERT_EQ(int(kDesignWidth), designWidth);
     auto shown = [&] {
         return std::tuple{At(g.TD),
-                          At(g.SpellPanel->SpellButton[0]),
-                          g.SpellPanel->SpellNameN[0]->font().pointSize(),
-                          g.Status->Captions[0]->font().pointSize(),
-                          g.Status->Bar[4]->width(),
-                          At(g.Status->Bar[5])};
+                          At(g.Panels->SpellPanel->SpellButton[0]),
+                          g.Panels->SpellPanel->SpellNameN[0]->font().pointSize(),
+                          g.Panels->Status->Captions[0]->font().pointSize(),
+                          g.Panels->Status->Bar[4]->width(),
+                          At(g.Panels->Status->Bar[5])};
     };
     const auto atDesign = shown();
-    EXPECT_EQ(RescaledFontSize(spellPoints, 1), g.SpellPanel->SpellNameN[0]->font().pointSize());
-    EXPECT_EQ(RescaledFontSize(captionPoints, 1), g.Status->Captions[0]->font().pointSize());
+    EXPECT_EQ(RescaledFontSize(spellPoints, 1), g.Panels->SpellPanel->SpellNameN[0]->font().pointSize());
+    EXPECT_EQ(RescaledFontSize(captionPoints, 1), g.Panels->Status->Captions[0]->font().pointSize());
 
     // Twice as wide: places from the layout at the new size, text by the rounding rule, and the hit point
     // bar still shows a quarter.
@@ -98,9 +100,9 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
     ASSERT_TRUE(WaitFor([&] { return g.MainBack->width() == 2 * designWidth; }));
     EXPECT_EQ(Expected(g.Layout.TD, g.MainBack), At(g.TD));
     EXPECT_NEAR(2 * std::get<0>(atDesign).width(), At(g.TD).width(), 1);
-    EXPECT_EQ(RescaledFontSize(spellPoints, 0.5), g.SpellPanel->SpellNameN[0]->font().pointSize());
-    EXPECT_EQ(RescaledFontSize(captionPoints, 0.5), g.Status->Captions[0]->font().pointSize());
-    EXPECT_NEAR(0.25, double(g.Status->Bar[4]->width()) / g.Status->Bar[5]->width(), 0.01);
+    EXPECT_EQ(RescaledFontSize(spellPoints, 0.5), g.Panels->SpellPanel->SpellNameN[0]->font().pointSize());
+    EXPECT_EQ(RescaledFontSize(captionPoints, 0.5), g.Panels->Status->Captions[0]->font().pointSize());
+    EXPECT_NEAR(0.25, double(g.Panels->Status->Bar[4]->width()) / g.Panels->Status->Bar[5]->width(), 0.01);
 
     // Back at the first size everything is exactly as it was: nothing accumulates.
     g.resize(designSize);
@@ -116,8 +118,8 @@ TEST_F(Skin, HighlightFramesTakeTheSkinsColourShapeAndPlaceBehindTheirButtons) {
     const SkinLook look = ApplySkin(dev::MakeSkinFile("harbour"), DefaultGameLayout()).Look;
     ASSERT_EQ(HighlightShapeCode::Circle, *look.HighlightShape);
     Tick({"SLFire/Heal/"});
-    QTest::mouseClick(g.SpellPanel->SpellNameN[1], Qt::LeftButton);
-    QTest::mouseClick(g.MousePanel->ButtonMouse2[2], Qt::RightButton);
+    QTest::mouseClick(g.Panels->SpellPanel->SpellNameN[1], Qt::LeftButton);
+    QTest::mouseClick(g.Panels->MousePanel->ButtonMouse2[2], Qt::RightButton);
 
     const auto behind = [](const QWidget* frame, const QWidget* button) {
         const QObjectList& order = button->parentWidget()->children();
@@ -129,8 +131,8 @@ TEST_F(Skin, HighlightFramesTakeTheSkinsColourShapeAndPlaceBehindTheirButtons) {
         const SkinFrame& Skin;
     };
     for (const Case& c :
-         {Case{g.SpellPanel->SpellFrameR[1], g.SpellPanel->SpellButton[1], look.SpellButtonR[1]},
-          Case{g.MousePanel->ButtonMousePicB[2], g.MousePanel->ButtonMouse2[2], look.ButtonMousePicB[2]}}) {
+         {Case{g.Panels->SpellPanel->SpellFrameR[1], g.Panels->SpellPanel->SpellButton[1], look.SpellButtonR[1]},
+          Case{g.Panels->MousePanel->ButtonMousePicB[2], g.Panels->MousePanel->ButtonMouse2[2], look.ButtonMousePicB[2]}}) {
         EXPECT_TRUE(c.Frame->isVisible());
         EXPECT_EQ(Expected(*c.Skin.Rect, g.MainBack), At(c.Frame));
         EXPECT_TRUE(behind(c.Frame, c.Button)) << "the frame is a halo behind its button";
@@ -142,8 +144,8 @@ TEST_F(Skin, HighlightFramesTakeTheSkinsColourShapeAndPlaceBehindTheirButtons) {
                   drawn.pixel(drawn.width() / 2, drawn.height() / 2));
         EXPECT_EQ(0, qAlpha(drawn.pixel(0, 0))) << "a circle leaves the corners clear";
     }
-    EXPECT_FALSE(g.SpellPanel->SpellFrameR[0]->isVisible());
-    EXPECT_FALSE(g.SpellPanel->SpellFrameB[1]->isVisible());
+    EXPECT_FALSE(g.Panels->SpellPanel->SpellFrameR[0]->isVisible());
+    EXPECT_FALSE(g.Panels->SpellPanel->SpellFrameB[1]->isVisible());
 }
 
 TEST_F(Skin, ABadLineLeavesWhatCameBeforeItAndTheWindowPlays) {
@@ -160,7 +162,7 @@ TEST_F(Skin, ABadLineLeavesWhatCameBeforeItAndTheWindowPlays) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == g.TI; }));
     EXPECT_EQ(QStringList{QString::fromLatin1(kSkinFormatMessage.data())}, dialogs.Shown);
-    EXPECT_EQ(QStringLiteral("Str"), g.Status->Captions[0]->text()) << "captions come before the bad line";
+    EXPECT_EQ(QStringLiteral("Str"), g.Panels->Status->Captions[0]->text()) << "captions come before the bad line";
     EXPECT_EQ(DefaultGameLayout().Data[1], g.Layout.Data[1]) << "what follows keeps its place";
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -172,9 +174,9 @@ TEST_F(Skin, AMissingSkinIsForgottenAndAPathIsNoSkin) {
     Game& g = Entered();
     EXPECT_EQ(QString(), app->GetSetting(QStringLiteral("Skin")));
     EXPECT_EQ(DefaultGameLayout().TD, g.Layout.TD);
-    EXPECT_EQ("&H0000C000", g.BarColours[4]);
+    EXPECT_EQ("&H0000C000", g.Panels->BarColours[4]);
     PlaceSkin("dusk");
-    EXPECT_FALSE(g.LoadSkin(QStringLiteral("../skins/dusk.skn")));
+    EXPECT_FALSE(g.Skin->LoadSkin(QStringLiteral("../skins/dusk.skn")));
     EXPECT_TRUE(dialogs.Shown.isEmpty());
 }
 
@@ -186,9 +188,9 @@ TEST_F(Skin, TheChooserFetchesAndAppliesASkinAtOnce) {
     WriteDeployment(QStringLiteral("[Hosts]\nPrimary=127.0.0.1\nWeb=127.0.0.1:%1\n").arg(web.port()));
     Game& g = Entered();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-    g.Skins->trigger();
-    ASSERT_TRUE(g.SkinWindow);
-    SkinChooser& chooser = *g.SkinWindow;
+    g.Skin->Skins->trigger();
+    ASSERT_TRUE(g.Skin->SkinWindow);
+    SkinChooser& chooser = *g.Skin->SkinWindow;
     ASSERT_TRUE(WaitFor([&] { return chooser.SkinListBox->count() == 3; }));
     EXPECT_EQ(QStringLiteral("Built-in look"), chooser.SkinListBox->item(0)->text());
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == chooser.SkinListBox; }));

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "panels/GamePanels.h"
 #include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
 #include "game/GameWindows.h"
@@ -43,7 +44,7 @@ class Panels : public GameFixture {
     // The game window, shown, with its pictures.
     Game& Shown() {
         Game& g = Entered();
-        g.Pictures = &pictures;
+        g.Panels->Pictures = &pictures;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
         return g;
     }
@@ -90,7 +91,7 @@ TEST(PanelText, ANameThatDoesNotFitIsDrawnSmallerThenCut) {
 
 TEST_F(Panels, RoomObjectsAreCountedNamedColouredAndScrolled) {
     Game& g = Shown();
-    RoomObjectsPanel& room = *g.RoomPanel;
+    RoomObjectsPanel& room = *g.Panels->RoomPanel;
     Tick({"PLAcoin00ffff/1001/Tom & Jerry000000/2000/coin00ffff/1001/"});
     EXPECT_EQ(QStringLiteral("coin (2)"), room.ObjName[0]->text());
     EXPECT_EQ(QStringLiteral("coin (2)"), room.ObjName[0]->toolTip());
@@ -135,8 +136,8 @@ TEST_F(Panels, RoomObjectsAreCountedNamedColouredAndScrolled) {
 
 TEST_F(Panels, ClicksOnObjectsSendTheBoundCommandAndKeepTheInputLine) {
     Game& g = Shown();
-    RoomObjectsPanel& room = *g.RoomPanel;
-    MouseActionsPanel& actions = *g.MousePanel;
+    RoomObjectsPanel& room = *g.Panels->RoomPanel;
+    MouseActionsPanel& actions = *g.Panels->MousePanel;
     Tick({"PLAcoin00ffff/1001/coin00ffff/1001/Fish & Chips00ff00/1002/", "SLFire/Heal/"});
     // Nothing stored yet: action 0 on both buttons.
     EXPECT_TRUE(actions.ButtonMousePicR[0]->isVisible());
@@ -166,7 +167,7 @@ TEST_F(Panels, ClicksOnObjectsSendTheBoundCommandAndKeepTheInputLine) {
     EXPECT_EQ(std::vector<std::string>{"/l coin"}, SentSince(before));
 
     // A spell on the left button.
-    SpellsPanel& spells = *g.SpellPanel;
+    SpellsPanel& spells = *g.Panels->SpellPanel;
     Click(spells.SpellNameN[0]);
     EXPECT_TRUE(spells.SpellButtonR[0]->isVisible());
     EXPECT_FALSE(spells.SpellButtonR[1]->isVisible());
@@ -176,13 +177,13 @@ TEST_F(Panels, ClicksOnObjectsSendTheBoundCommandAndKeepTheInputLine) {
     // An action on the left button takes the spell's place.
     Click(actions.ButtonMouse2[2]);
     EXPECT_FALSE(spells.SpellButtonR[0]->isVisible());
-    EXPECT_EQ("", g.MouseBindings.SelectedSpellR);
+    EXPECT_EQ("", g.Panels->MouseBindings.SelectedSpellR);
     EXPECT_TRUE(FocusOnInputLine());
 }
 
 TEST_F(Panels, InventorySlotsAndTheirClicks) {
     Game& g = Shown();
-    InventoryPanel& inv = *g.InventPanel;
+    InventoryPanel& inv = *g.Panels->InventPanel;
     Tick({"Inventorya bun/1500/a <b>rusty key/..\\..\\gfx\\1.jpg/"});
     EXPECT_EQ(QStringLiteral("a bun"), inv.InventG[0]->toolTip());
     EXPECT_EQ(QStringLiteral("a bun"), inv.InventG[0]->accessibleName());
@@ -195,7 +196,7 @@ TEST_F(Panels, InventorySlotsAndTheirClicks) {
     EXPECT_TRUE(inv.InventG[1]->pixmap().isNull()); // a path is no picture number: nothing asked for
     EXPECT_EQ(std::vector<int>{1500}, pictures.Asked);
 
-    g.MouseBindings.RightAction = 3;
+    g.Panels->MouseBindings.RightAction = 3;
     std::size_t before = SentSoFar();
     Click(inv.InventG[0], Qt::RightButton);
     EXPECT_EQ(std::vector<std::string>{"/drop a bun"}, SentSince(before));
@@ -211,7 +212,7 @@ TEST_F(Panels, InventorySlotsAndTheirClicks) {
 
 TEST_F(Panels, CommandButtonsAndTheGoldDialog) {
     Game& g = Shown();
-    CommandsPanel& com = *g.ComPanel;
+    CommandsPanel& com = *g.Panels->ComPanel;
     Tick({"MainCommandsLook Around/Buy Fish & Chips/Deposit Gold/Withdraw Gold/Sell/"});
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_TRUE(com.Com[i]->isVisible()) << i;
@@ -276,7 +277,7 @@ TEST_F(Panels, SpellsScrollToWhereThePlayerLeftThem) {
     PresetSetting(QStringLiteral("SCR_Aldric"), QStringLiteral("3"));
     PresetSetting(QStringLiteral("SPB_Aldric"), QStringLiteral("s5"));
     Game& g = Shown();
-    SpellsPanel& spells = *g.SpellPanel;
+    SpellsPanel& spells = *g.Panels->SpellPanel;
     std::string ten;
     for (int i = 0; i < 10; ++i)
         ten += "s" + std::to_string(i) + "/";
@@ -301,7 +302,7 @@ TEST_F(Panels, SpellsScrollToWhereThePlayerLeftThem) {
 
 TEST_F(Panels, EquipmentSlotsAndTheEquipmentWindow) {
     Game& g = Shown();
-    EquipmentPanel& eq = *g.EquipPanel;
+    EquipmentPanel& eq = *g.Panels->EquipPanel;
     Tick({"Equipment2/Iron Helm/1300", "Equipment7/Silver Ring/1400"});
     EXPECT_EQ(QStringLiteral("Iron Helm"), eq.EquippedName[2]->text());
     EXPECT_EQ(QStringLiteral("Helmet: Iron Helm"), eq.EquippedPic[2]->accessibleName());
@@ -309,7 +310,7 @@ TEST_F(Panels, EquipmentSlotsAndTheEquipmentWindow) {
     EXPECT_EQ("1400", eq.List[20]);
     EXPECT_EQ((std::vector<int>{1300, 1300, 1400}), pictures.Asked); // the window's slot and the main one
 
-    g.MouseBindings.LeftAction = 6;
+    g.Panels->MouseBindings.LeftAction = 6;
     std::size_t before = SentSoFar();
     Click(eq.EquippedName[2]);
     EXPECT_EQ(std::vector<std::string>{"/unequip Iron Helm"}, SentSince(before));
@@ -340,13 +341,13 @@ TEST_F(Panels, BindingsAreReadAtStartAndKeptWhenTheGameEnds) {
     PresetSetting(QStringLiteral("RMB_Aldric"), QStringLiteral("-1"));
     PresetSetting(QStringLiteral("SPR_Aldric"), QStringLiteral("Heal"));
     Game& g = Shown();
-    EXPECT_TRUE(g.MousePanel->ButtonMousePicR[4]->isVisible());
-    for (auto* frame : g.MousePanel->ButtonMousePicB)
+    EXPECT_TRUE(g.Panels->MousePanel->ButtonMousePicR[4]->isVisible());
+    for (auto* frame : g.Panels->MousePanel->ButtonMousePicB)
         EXPECT_FALSE(frame->isVisible());
     Tick({"SLFire/Heal/"});
-    EXPECT_TRUE(g.SpellPanel->SpellButtonR[1]->isVisible());
-    Click(g.MousePanel->ButtonMouse2[5], Qt::RightButton);
-    Click(g.SpellPanel->SpellButton[0]);
+    EXPECT_TRUE(g.Panels->SpellPanel->SpellButtonR[1]->isVisible());
+    Click(g.Panels->MousePanel->ButtonMouse2[5], Qt::RightButton);
+    Click(g.Panels->SpellPanel->SpellButton[0]);
     g.Quit_Game_Click();
     EXPECT_EQ(QStringLiteral("-1"), app->GetSetting(QStringLiteral("LMB_Aldric")));
     EXPECT_EQ(QStringLiteral("5"), app->GetSetting(QStringLiteral("RMB_Aldric")));
@@ -358,9 +359,9 @@ TEST_F(Panels, BindingsAreReadAtStartAndKeptWhenTheGameEnds) {
 TEST_F(Panels, AnActionNumberOutsideTheButtonsBindsNothing) {
     PresetSetting(QStringLiteral("LMB_Aldric"), QStringLiteral("9"));
     Game& g = Shown();
-    for (auto* frame : g.MousePanel->ButtonMousePicR)
+    for (auto* frame : g.Panels->MousePanel->ButtonMousePicR)
         EXPECT_FALSE(frame->isVisible());
-    EXPECT_TRUE(g.MousePanel->ButtonMousePicB[0]->isVisible());
+    EXPECT_TRUE(g.Panels->MousePanel->ButtonMousePicB[0]->isVisible());
 }
 
 TEST_F(Panels, HostileMessagesEndInTheFailureRuleOrTheBounds) {
@@ -386,25 +387,25 @@ TEST_F(Panels, HostileMessagesEndInTheFailureRuleOrTheBounds) {
     for (int i = 0; i < 3000; ++i)
         many += "o" + std::to_string(i) + "ffffff/" + std::to_string(1000 + i) + "/";
     Tick({"PLA" + many});
-    EXPECT_EQ(kRoomObjectEntries, g.RoomPanel->RoomObjects.size());
-    EXPECT_EQ(200 - 6, g.RoomPanel->ObjVScroll->maximum());
+    EXPECT_EQ(kRoomObjectEntries, g.Panels->RoomPanel->RoomObjects.size());
+    EXPECT_EQ(200 - 6, g.Panels->RoomPanel->ObjVScroll->maximum());
     // A picture "number" that is a path, or outside the web host's numbers, asks for nothing.
     pictures.Asked.clear();
     Tick({"PLAx00ffff/..\\..\\gfx\\1.jpg/y00ffff/999/z00ffff/4001/"});
     EXPECT_TRUE(pictures.Asked.empty());
-    EXPECT_EQ(QStringLiteral("x"), g.RoomPanel->ObjName[0]->text());
+    EXPECT_EQ(QStringLiteral("x"), g.Panels->RoomPanel->ObjName[0]->text());
 }
 
 TEST_F(Panels, ArrivedPicturesAreShownInEverySlotThatShowsThem) {
     Game& g = Entered();
-    g.Pictures = nullptr; // no picture source: slots stay empty
+    g.Panels->Pictures = nullptr; // no picture source: slots stay empty
     Tick({"PLAlamp00ffff/1500/", "Inventorya lamp/1500/b/1600/"});
-    EXPECT_TRUE(g.RoomPanel->ObjPicG[0]->pixmap().isNull());
-    g.Pictures = &pictures;
+    EXPECT_TRUE(g.Panels->RoomPanel->ObjPicG[0]->pixmap().isNull());
+    g.Panels->Pictures = &pictures;
     g.PictureArrived(1500);
-    EXPECT_FALSE(g.RoomPanel->ObjPicG[0]->pixmap().isNull());
-    EXPECT_FALSE(g.InventPanel->InventG[0]->pixmap().isNull());
-    EXPECT_TRUE(g.InventPanel->InventG[1]->pixmap().isNull());
+    EXPECT_FALSE(g.Panels->RoomPanel->ObjPicG[0]->pixmap().isNull());
+    EXPECT_FALSE(g.Panels->InventPanel->InventG[0]->pixmap().isNull());
+    EXPECT_TRUE(g.Panels->InventPanel->InventG[1]->pixmap().isNull());
     EXPECT_EQ((std::vector<int>{1500, 1500}), pictures.Asked);
 }
 
@@ -416,10 +417,10 @@ TEST_F(Panels, EveryFilledSlotAndButtonHasItsName) {
     EXPECT_TRUE(tree.Unnamed.isEmpty()) << tree.Unnamed.join(QStringLiteral(", ")).toStdString();
     for (const char* name : {"Look Around", "Sell", "Attack, left button, right button"})
         EXPECT_TRUE(tree.ByName.contains(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(QStringLiteral("coin (2)"), g.RoomPanel->ObjName[0]->accessibleName());
-    EXPECT_EQ(QStringLiteral("a bun"), g.InventPanel->InventG[0]->accessibleName());
-    EXPECT_EQ(QStringLiteral("Fire"), g.SpellPanel->SpellNameN[0]->accessibleName());
-    EXPECT_EQ(QStringLiteral("Armor: Leather Armor"), g.EquipPanel->EquippedName[0]->accessibleName());
+    EXPECT_EQ(QStringLiteral("coin (2)"), g.Panels->RoomPanel->ObjName[0]->accessibleName());
+    EXPECT_EQ(QStringLiteral("a bun"), g.Panels->InventPanel->InventG[0]->accessibleName());
+    EXPECT_EQ(QStringLiteral("Fire"), g.Panels->SpellPanel->SpellNameN[0]->accessibleName());
+    EXPECT_EQ(QStringLiteral("Armor: Leather Armor"), g.Panels->EquipPanel->EquippedName[0]->accessibleName());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "panels/GamePanels.h"
 #include "core/BoundText.h"
 #include "panels/Contrast.h"
 #include "panels/EquipmentPanel.h"
@@ -18,7 +19,7 @@ namespace {
 
 class StatusPanelTest : public GameFixture {
   protected:
-    StatusPanel& Panel() { return *app->game->Status; }
+    StatusPanel& Panel() { return *app->game->Panels->Status; }
     QString DataText(int k) { return Panel().Data[std::size_t(k)]->text(); }
     int Width(int bar) { return Panel().Bar[std::size_t(bar)]->width(); }
     std::uint32_t Colour(int bar) { return Panel().Bar[std::size_t(bar)]->Colour(); }
@@ -87,12 +88,12 @@ TEST_F(StatusPanelTest, HitPointBarColourLengthAndBlinking) {
             EXPECT_TRUE(Shown(5)) << s.message;
         }
     }
-    EXPECT_EQ("&H0000C000", g.BarColours[4]);
+    EXPECT_EQ("&H0000C000", g.Panels->BarColours[4]);
     // A skin's colour for a full bar is used; one that is not a colour leaves the built-in one.
-    g.BarColours[4] = "&H00FFFFFF";
+    g.Panels->BarColours[4] = "&H00FFFFFF";
     Tick({"HPChange90/100"});
     EXPECT_EQ(0xFFFFFFu, Colour(4));
-    g.BarColours[4] = "&Hgreen";
+    g.Panels->BarColours[4] = "&Hgreen";
     Tick({"HPChange91/100"});
     EXPECT_EQ(0x00C000u, Colour(4));
 }
@@ -121,7 +122,7 @@ TEST_F(StatusPanelTest, MagicStaminaAndExperienceBars) {
         EXPECT_EQ(s.colour, Colour(s.bar)) << s.message;
     }
     EXPECT_TRUE(Blinking(7));
-    EXPECT_EQ(0, g.Status->Xp.Fraction); // a negative fraction is kept as 0
+    EXPECT_EQ(0, g.Panels->Status->Xp.Fraction); // a negative fraction is kept as 0
     // Stamina is not capped: more than the maximum runs past the reference bar.
     const std::uint32_t stamina = Colour(2);
     Tick({"Stamina150/100"});
@@ -220,7 +221,7 @@ TEST_F(StatusPanelTest, TheBlinkingSwitch) {
     EXPECT_FALSE(Blinking(7));
     // A magic bar exactly 1 wide is the exception.
     g.Bar_Flashing->trigger();
-    g.Status->Bar[6]->resize(1, g.Status->Bar[6]->height());
+    g.Panels->Status->Bar[6]->resize(1, g.Panels->Status->Bar[6]->height());
     g.Bar_Flashing->trigger();
     EXPECT_FALSE(Blinking(7));
     EXPECT_TRUE(Blinking(5));
@@ -246,7 +247,7 @@ TEST_F(StatusPanelTest, PlacedFromTheLayoutAndKeptAtANewSize) {
         // picture that lies under it takes the click.
         const PixelRect equipment = Place(g.Layout.EquippedPic[2], w, h);
         ASSERT_TRUE(Panel().geometry().contains(equipment.Left + 1, equipment.Top + 1));
-        EXPECT_EQ(g.EquipPanel->EquippedPic[2], g.MainBack->childAt(equipment.Left + 1, equipment.Top + 1));
+        EXPECT_EQ(g.Panels->EquipPanel->EquippedPic[2], g.MainBack->childAt(equipment.Left + 1, equipment.Top + 1));
         EXPECT_EQ(Panel().Data[3], g.MainBack->childAt(Panel().Data[3]->mapTo(g.MainBack, QPoint(2, 2))));
         const int before = g.MainBack->width();
         g.resize(g.width() * 3 / 2, g.height() * 3 / 2);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/App.h"
+#include "voice/GameVoice.h"
 #include "voice/VoiceChat.h"
 #include "voice/VoiceWire.h"
 #include "support/GameFixture.h"
@@ -64,11 +65,11 @@ TEST_F(GameVoice, OnlyTheRequestedPartnerIsTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.request) Type(QString::fromLatin1(c.request));
-        ASSERT_TRUE(WaitFor([&] { return g.TCPSocket->IsListening(); }));
+        ASSERT_TRUE(WaitFor([&] { return g.Voice->TCPSocket->IsListening(); }));
         QTcpSocket caller;
         EXPECT_EQ(c.opens, CallWith(caller, c.bytes));
-        EXPECT_EQ(c.opens, g.TCPSocket->IsOpen());
-        EXPECT_EQ(c.opens, g.CmdTalk->isVisibleTo(&g));
+        EXPECT_EQ(c.opens, g.Voice->TCPSocket->IsOpen());
+        EXPECT_EQ(c.opens, g.Voice->CmdTalk->isVisibleTo(&g));
         if (c.line) {
             EXPECT_TRUE(Text().contains(QString::fromLatin1(c.line))) << Text().toStdString();
         }
@@ -77,10 +78,10 @@ TEST_F(GameVoice, OnlyTheRequestedPartnerIsTaken) {
             QTcpSocket second;
             second.connectToHost(QHostAddress::LocalHost, Port);
             EXPECT_TRUE(WaitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; }));
-            EXPECT_TRUE(g.TCPSocket->IsOpen());
+            EXPECT_TRUE(g.Voice->TCPSocket->IsOpen());
         }
         caller.abort();
-        EXPECT_TRUE(WaitFor([&] { return !g.TCPSocket->IsOpen() && !g.CmdTalk->isVisibleTo(&g); }));
+        EXPECT_TRUE(WaitFor([&] { return !g.Voice->TCPSocket->IsOpen() && !g.Voice->CmdTalk->isVisibleTo(&g); }));
     }
 }
 
@@ -105,30 +106,30 @@ TEST_F(GameVoice, EverySessionEndSaysSoAndPutsTheInputBoxBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Type(QStringLiteral("/voicechat Ann"));
-        ASSERT_TRUE(WaitFor([&] { return g.TCPSocket->IsListening(); }));
+        ASSERT_TRUE(WaitFor([&] { return g.Voice->TCPSocket->IsListening(); }));
         QTcpSocket caller;
         ASSERT_TRUE(CallWith(caller, ann));
-        ASSERT_TRUE(g.CmdTalk->isVisibleTo(&g));
+        ASSERT_TRUE(g.Voice->CmdTalk->isVisibleTo(&g));
         c.end(caller);
         EXPECT_TRUE(WaitFor([&] { return Text().contains(QString::fromLatin1(c.line)); }))
             << Text().toStdString();
-        EXPECT_FALSE(g.CmdTalk->isVisibleTo(&g));
-        EXPECT_TRUE(WaitFor([&] { return g.TCPSocket->IsListening(); })) << "listening for requests again";
+        EXPECT_FALSE(g.Voice->CmdTalk->isVisibleTo(&g));
+        EXPECT_TRUE(WaitFor([&] { return g.Voice->TCPSocket->IsListening(); })) << "listening for requests again";
         g.TD->ClearText();
     }
 }
 
 TEST_F(GameVoice, CallingOnlyTheAnnouncedAddressAndOnlyThatPartner) {
     Game& g = Entered();
-    g.TCPSocket->Close(); // the partner's listener takes the port on this one machine
+    g.Voice->TCPSocket->Close(); // the partner's listener takes the port on this one machine
     QTcpServer partner;
     ASSERT_TRUE(partner.listen(QHostAddress::AnyIPv4, Port));
     Tick({"VoiceChatAnn/127.0.0.2"});
     // Not listening, so the notice was ignored: nothing to call.
     Type(QStringLiteral("/voicechat ann"));
     EXPECT_FALSE(partner.waitForNewConnection(300));
-    g.VoicePartnerName = "Ann";
-    g.VoicePartnerAddress = "127.0.0.2";
+    g.Voice->VoicePartnerName = "Ann";
+    g.Voice->VoicePartnerAddress = "127.0.0.2";
     Type(QStringLiteral("/voicechat ann"));
     ASSERT_TRUE(partner.waitForNewConnection(3000));
     QTcpSocket* answer = partner.nextPendingConnection();
@@ -139,17 +140,17 @@ TEST_F(GameVoice, CallingOnlyTheAnnouncedAddressAndOnlyThatPartner) {
     answer->write(QByteArray::fromStdString(VoiceHeader("Mallory")));
     EXPECT_TRUE(WaitFor([&] { return answer->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(Text().contains(QStringLiteral("did not come from Ann")));
-    EXPECT_FALSE(g.CmdTalk->isVisibleTo(&g));
+    EXPECT_FALSE(g.Voice->CmdTalk->isVisibleTo(&g));
 }
 
 TEST_F(GameVoice, ThePushToTalkKeyIsChosenFromTheOptionsAndRemembered) {
     Game& g = Entered();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
-    EXPECT_EQ(int(Qt::Key_Insert), g.TalkKey);
-    g.Voice_Talk_Key->trigger();
-    ASSERT_TRUE(g.TalkKeyWindow);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(g.TalkKeyWindow));
-    auto* edit = g.TalkKeyWindow->findChild<QKeySequenceEdit*>();
+    EXPECT_EQ(int(Qt::Key_Insert), g.Voice->TalkKey);
+    g.Voice->Voice_Talk_Key->trigger();
+    ASSERT_TRUE(g.Voice->TalkKeyWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.Voice->TalkKeyWindow));
+    auto* edit = g.Voice->TalkKeyWindow->findChild<QKeySequenceEdit*>();
     ASSERT_NE(nullptr, edit);
     ASSERT_TRUE(WaitFor([&] {
         return QApplication::focusWidget() == edit || edit->isAncestorOf(QApplication::focusWidget());
@@ -157,11 +158,11 @@ TEST_F(GameVoice, ThePushToTalkKeyIsChosenFromTheOptionsAndRemembered) {
     EXPECT_EQ(QStringLiteral("Push-to-talk key"), edit->accessibleName());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     QTest::qWait(50);
-    g.TalkKeyWindow->accept();
-    EXPECT_EQ(int(Qt::Key_F9), g.TalkKey);
+    g.Voice->TalkKeyWindow->accept();
+    EXPECT_EQ(int(Qt::Key_F9), g.Voice->TalkKey);
     EXPECT_EQ(QStringLiteral("F9"), app->GetSetting(QStringLiteral("Voice_Talk_Key")));
     EXPECT_TRUE(Text().contains(QStringLiteral("Hold F9 to talk in a voicechat.")));
-    EXPECT_EQ(QStringLiteral("Mute Voice Chat Partner"), g.Voice_Mute->text());
+    EXPECT_EQ(QStringLiteral("Mute Voice Chat Partner"), g.Voice->Voice_Mute->text());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The game window's skin: applied at load from the "Skin" setting, and at once when the player picks one in
 // the skin chooser. The skin file is read by the pure loader; here its layout and looks reach the controls.
+#include "skin/GameSkin.h"
+
 #include <QAction>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,18 +11,18 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/App.h"
 #include "core/SafeName.h"
 #include "core/WireText.h"
 #include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
-#include "game/Game.h"
+#include "panels/GamePanels.h"
 #include "panels/MouseActionsPanel.h"
 #include "panels/PanelSlot.h"
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
 #include "platform/Dialogs.h"
 #include "downloads/PictureDecode.h"
+#include "skin/Layout.h"
 #include "skin/Rescale.h"
 #include "skin/SkinChooser.h"
 #include "skin/SkinFile.h"
@@ -81,9 +84,17 @@ void SetTextColour(QWidget* widget, const SkinText& text) {
 }
 } // namespace
 
-bool Game::LoadSkin(const QString& fileName) {
+GameSkin::GameSkin(Host host, GameLayout& layout, GamePanels& panels, QMenu* options, QWidget* window)
+    : QObject(window), Window(std::move(host)), Layout(layout), Panels(panels), Owner(window) {
+    Skins = options->addAction(QStringLiteral("S&kins..."));
+    connect(Skins, &QAction::triggered, this, &GameSkin::Skins_Click);
+}
+
+GameSkin::~GameSkin() = default;
+
+bool GameSkin::LoadSkin(const QString& fileName) {
     if (!IsSafeFileNamePart(ToWire(fileName))) return false;
-    const QDir skins(QDir(app.DataFolder).filePath(QStringLiteral("skins")));
+    const QDir skins(QDir(Window.DataFolder).filePath(QStringLiteral("skins")));
     QFile file(skins.filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.read(qint64(kMaxSkinFileBytes) + 1);
@@ -96,68 +107,68 @@ bool Game::LoadSkin(const QString& fileName) {
             return !background.isNull();
         });
     Layout = outcome.Layout;
-    if (outcome.Look.MainBack && !background.isNull()) SetBackground(background);
+    if (outcome.Look.MainBack && !background.isNull()) Window.SetBackground(background);
     ApplyLook(outcome.Look);
     SkinApplied = true;
-    PlaceControls();
+    Window.PlaceControls();
     if (outcome.Failure)
-        app.platform.dialogs.Message(
+        Window.dialogs.Message(
             QString::fromLatin1(kSkinFormatMessage.data(), qsizetype(kSkinFormatMessage.size())));
     return true;
 }
 
-void Game::ApplyLook(const SkinLook& look) {
+void GameSkin::ApplyLook(const SkinLook& look) {
     for (std::size_t k = 0; k < look.Captions.size(); ++k) {
         const SkinText& caption = look.Captions[k];
-        if (caption.FontSize) Status->CaptionPoints[k] = *caption.FontSize;
-        if (look.Data[k].FontSize) Status->DataPoints[k] = *look.Data[k].FontSize;
-        ApplyText(Status->Captions[k], caption);
-        SetTextColour(Status->Captions[k], caption);
+        if (caption.FontSize) Panels.Status->CaptionPoints[k] = *caption.FontSize;
+        if (look.Data[k].FontSize) Panels.Status->DataPoints[k] = *look.Data[k].FontSize;
+        ApplyText(Panels.Status->Captions[k], caption);
+        SetTextColour(Panels.Status->Captions[k], caption);
         if (caption.Caption) {
-            Status->Captions[k]->setText(FromWire(*caption.Caption));
-            Status->Captions[k]->setVisible(!caption.Caption->empty());
+            Panels.Status->Captions[k]->setText(FromWire(*caption.Caption));
+            Panels.Status->Captions[k]->setVisible(!caption.Caption->empty());
         }
-        ApplyText(Status->Data[k], look.Data[k]);
-        SetTextColour(Status->Data[k], look.Data[k]);
+        ApplyText(Panels.Status->Data[k], look.Data[k]);
+        SetTextColour(Panels.Status->Data[k], look.Data[k]);
     }
     for (std::size_t i = 0; i < look.SpellNameN.size(); ++i) {
         if (look.SpellNameN[i].FontSize)
-            SetDesignPoints(SpellPanel->SpellNameN[i], *look.SpellNameN[i].FontSize);
-        ApplyText(SpellPanel->SpellNameN[i], look.SpellNameN[i]);
-        SetTextColour(SpellPanel->SpellNameN[i], look.SpellNameN[i]);
+            SetDesignPoints(Panels.SpellPanel->SpellNameN[i], *look.SpellNameN[i].FontSize);
+        ApplyText(Panels.SpellPanel->SpellNameN[i], look.SpellNameN[i]);
+        SetTextColour(Panels.SpellPanel->SpellNameN[i], look.SpellNameN[i]);
     }
     for (std::size_t i = 0; i < look.EquippedName.size(); ++i) {
         if (look.EquippedName[i].FontSize)
-            SetDesignPoints(EquipPanel->EquippedName[i], *look.EquippedName[i].FontSize);
-        ApplyText(EquipPanel->EquippedName[i], look.EquippedName[i]);
-        SetTextColour(EquipPanel->EquippedName[i], look.EquippedName[i]);
+            SetDesignPoints(Panels.EquipPanel->EquippedName[i], *look.EquippedName[i].FontSize);
+        ApplyText(Panels.EquipPanel->EquippedName[i], look.EquippedName[i]);
+        SetTextColour(Panels.EquipPanel->EquippedName[i], look.EquippedName[i]);
     }
     for (std::size_t i = 0; i < look.Com.size(); ++i) {
-        if (look.Com[i].FontSize) SetDesignPoints(ComPanel->Com[i], *look.Com[i].FontSize);
-        ApplyText(ComPanel->Com[i], look.Com[i]);
-        ComPanel->SetCaptionFont(i, ComPanel->Com[i]->font());
+        if (look.Com[i].FontSize) SetDesignPoints(Panels.ComPanel->Com[i], *look.Com[i].FontSize);
+        ApplyText(Panels.ComPanel->Com[i], look.Com[i]);
+        Panels.ComPanel->SetCaptionFont(i, Panels.ComPanel->Com[i]->font());
         if (look.Com[i].Colour) {
             const QColor back = FromBgr(*look.Com[i].Colour);
             const QColor text =
                 back.lightnessF() > 0.55 ? QColor(0x10, 0x08, 0x1c) : QColor(0xf3, 0xe9, 0xd2);
-            ComPanel->Com[i]->setStyleSheet(
+            Panels.ComPanel->Com[i]->setStyleSheet(
                 QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                " border-radius: 4px; }")
                     .arg(back.name(), text.name(), back.lighter(140).name()));
         }
     }
-    SpellPanel->SetSkinFrames(look.SpellButtonR, look.SpellButtonB);
-    MousePanel->SetSkinFrames(look.ButtonMousePicR, look.ButtonMousePicB);
+    Panels.SpellPanel->SetSkinFrames(look.SpellButtonR, look.SpellButtonB);
+    Panels.MousePanel->SetSkinFrames(look.ButtonMousePicR, look.ButtonMousePicB);
     for (std::size_t k = 0; k < look.Bar.size(); ++k)
-        if (look.Bar[k]) Status->Bar[k]->SetColour(*look.Bar[k]);
+        if (look.Bar[k]) Panels.Status->Bar[k]->SetColour(*look.Bar[k]);
     for (std::size_t k = 0; k < look.BarColours.size(); ++k)
-        if (look.BarColours[k]) BarColours[k] = *look.BarColours[k];
+        if (look.BarColours[k]) Panels.BarColours[k] = *look.BarColours[k];
     // The new families and styles take the scaled sizes at the next placing.
     for (ScaledFont& f : ScaledFonts)
         f.Shown = 0;
 }
 
-void Game::SetDesignPoints(QWidget* widget, double points) {
+void GameSkin::SetDesignPoints(QWidget* widget, double points) {
     for (ScaledFont& f : ScaledFonts)
         if (f.Widget == widget) {
             f.DesignPoints = points;
@@ -167,18 +178,18 @@ void Game::SetDesignPoints(QWidget* widget, double points) {
     ScaledFonts.push_back({widget, points});
 }
 
-void Game::ScaleFonts(int width) {
+void GameSkin::ScaleFonts(int width) {
     if (width <= 0) return;
     const double ratio = kDesignWidth / width;
     for (ScaledFont& f : ScaledFonts) {
         const int points = std::max(1, RescaledFontSize(f.DesignPoints, ratio));
         if (points == f.Shown) continue; // a font change lays the control out again: only when it differs
         f.Shown = points;
-        const auto com = std::find(ComPanel->Com.begin(), ComPanel->Com.end(), f.Widget);
-        if (com != ComPanel->Com.end()) {
-            QFont font = ComPanel->CaptionFontOf(std::size_t(com - ComPanel->Com.begin()));
+        const auto com = std::find(Panels.ComPanel->Com.begin(), Panels.ComPanel->Com.end(), f.Widget);
+        if (com != Panels.ComPanel->Com.end()) {
+            QFont font = Panels.ComPanel->CaptionFontOf(std::size_t(com - Panels.ComPanel->Com.begin()));
             font.setPointSize(points);
-            ComPanel->SetCaptionFont(std::size_t(com - ComPanel->Com.begin()), font);
+            Panels.ComPanel->SetCaptionFont(std::size_t(com - Panels.ComPanel->Com.begin()), font);
         } else {
             QFont font = f.Widget->font();
             font.setPointSize(points);
@@ -187,12 +198,12 @@ void Game::ScaleFonts(int width) {
     }
 }
 
-void Game::Skins_Click() {
+void GameSkin::Skins_Click() {
     if (!SkinWindow) {
         SkinWindow = std::make_unique<SkinChooser>(
-            app.Downloader(), app.platform.dialogs, app.DataFolder,
-            [this](const QString& file) { ChooseSkin(file); }, this);
-        WatchWindow(SkinWindow.get());
+            Window.Downloader(), Window.dialogs, Window.DataFolder,
+            [this](const QString& file) { ChooseSkin(file); }, Owner);
+        Window.WatchWindow(SkinWindow.get());
     }
     SkinWindow->Refresh();
     SkinWindow->show();
@@ -200,8 +211,8 @@ void Game::Skins_Click() {
     SkinWindow->activateWindow();
 }
 
-void Game::ChooseSkin(const QString& fileName) {
-    app.SaveSetting(QStringLiteral("Skin"), fileName);
+void GameSkin::ChooseSkin(const QString& fileName) {
+    Window.Save(QStringLiteral("Skin"), fileName);
     if (!fileName.isEmpty()) {
         // The chosen skin replaces the look at once, over the built-in layout.
         Layout = DefaultGameLayout();
@@ -212,9 +223,9 @@ void Game::ChooseSkin(const QString& fileName) {
     // Back to the built-in look: the places and the background at once; the fonts and colours a skin set
     // come back with the next start.
     Layout = DefaultGameLayout();
-    SetBackground(QImage());
-    PlaceControls();
-    app.platform.dialogs.Message(QStringLiteral("Reload Gloamrest for the changes to take effect."));
+    Window.SetBackground(QImage());
+    Window.PlaceControls();
+    Window.dialogs.Message(QStringLiteral("Reload Gloamrest for the changes to take effect."));
 }
 
 } // namespace gr
