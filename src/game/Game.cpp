@@ -26,16 +26,19 @@
 #include "core/WireText.h"
 #include "downloads/PictureSource.h"
 #include "game/GameWindows.h"
+#include "input/ClientCommands.h"
 #include "input/GameMacros.h"
 #include "login/Lodge.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
 #include "panels/StatusPanel.h"
+#include "platform/Dialogs.h"
 #include "platform/Ending.h"
 #include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
 #include "text/FindBar.h"
 #include "text/GameTextLog.h"
+#include "text/TextMenu.h"
 #include "text/TextWindow.h"
 #include "voice/GameVoice.h"
 
@@ -185,14 +188,15 @@ void Game::BuildControls() {
     connect(TI, &QLineEdit::returnPressed, SendTI, &QPushButton::click);
     connect(SendTI, &QPushButton::clicked, this, &Game::SendTI_Click);
     connect(TI, &QLineEdit::textChanged, this, &Game::TI_Change);
-    Panels = new GamePanels({[this](const QString& key) { return app.GetSetting(key); },
-                             [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
-                             [this] { return FromWire(app.Session.CharacterName); },
-                             [this](const std::string& command) { SendToServer(command); },
-                             [this](const std::string& line) { PrintSystemLine(line); }, [this] { ReturnFocus(); },
-                             [this](QWidget* window) { WatchWindow(window); },
-                             [this](const QString& caption) { OpenGoldDialog(caption); }},
-                            MainBack, this);
+    Panels =
+        new GamePanels({[this](const QString& key) { return app.GetSetting(key); },
+                        [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
+                        [this] { return FromWire(app.Session.CharacterName); },
+                        [this](const std::string& command) { SendToServer(command); },
+                        [this](const std::string& line) { PrintSystemLine(line); }, [this] { ReturnFocus(); },
+                        [this](QWidget* window) { WatchWindow(window); },
+                        [this](const QString& caption) { OpenGoldDialog(caption); }},
+                       MainBack, this);
 
     Worker = new QTimer(this);
     Worker->setSingleShot(true);
@@ -205,9 +209,11 @@ void Game::BuildControls() {
     StuckKey->setInterval(kStuckKeyMs);
     connect(StuckKey, &QTimer::timeout, this, &Game::StuckKey_Timer);
     StuckKey->start();
-    CheckTimer = new QTimer(this);
-    CheckTimer->setInterval(PlayerTimer::CheckTimerIntervalMs);
-    connect(CheckTimer, &QTimer::timeout, this, &Game::CheckTimer_Timer);
+    Commands = new ClientCommands({[this](const std::string& message) { return SendToServer(message); },
+                                   [this](const std::string& line) { PrintLine(line); },
+                                   [this](const std::string& line) { PrintSystemLine(line); },
+                                   [this](const QString& text) { app.platform.dialogs.Message(text); }},
+                                  this);
     Bots = new QTimer(this);
     Bots->setInterval(kBotsMs);
     connect(Bots, &QTimer::timeout, this, &Game::Bots_Timer);
@@ -232,10 +238,21 @@ void Game::BuildMenus() {
     });
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setAccessibleName(QStringLiteral("File"));
-    Save_Character = file->addAction(QStringLiteral("Save Text Display"));
+    QMenu* text = new QMenu(QStringLiteral("&Text"), menuBar());
+    text->setAccessibleName(QStringLiteral("Text"));
+    const GameTextLog::Host textHost{
+        [this](const QString& key) { return app.GetSetting(key); },
+        [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
+        [this](const std::string& line) { PrintSystemLine(line); }, app.DataFolder,
+        [this] { return app.Session.CharacterName; }};
+    Text = new TextMenu({textHost,
+                         [this] {
+                             Dialog().OpenForTextBuffer(TD->TextBufferSize,
+                                                        [this](int size) { TD->TextBufferSize = size; });
+                         }},
+                        *TD, *FindText, file, text, this);
     file->addSeparator();
     Quit_Game = file->addAction(QStringLiteral("&Quit"));
-    connect(Save_Character, &QAction::triggered, this, &Game::Save_Character_Click);
     connect(Quit_Game, &QAction::triggered, this, &Game::Quit_Game_Click);
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
@@ -247,38 +264,36 @@ void Game::BuildMenus() {
                 [this, item, key, storedMeansOn] { StoreOption(item, key, storedMeansOn); });
         return item;
     };
-    const OptionsHost switches{[this](const QString& key, const QString& def) { return app.GetSetting(key, def); },
-                               [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
-                               toggle, [this](const std::string& line) { PrintSystemLine(line); }};
+    const OptionsHost switches{
+        [this](const QString& key, const QString& def) { return app.GetSetting(key, def); },
+        [this](const QString& key, const QString& value) { app.SaveSetting(key, value); }, toggle,
+        [this](const std::string& line) { PrintSystemLine(line); }};
     Audio = new SoundAndMusic({switches, [this](const std::string& message) { return SendToServer(message); },
                                [this](const QString& suffix) { SoundDownloading(suffix); }},
                               options, this);
-    Skin = new GameSkin({app.DataFolder, [this]() -> Downloads& { return app.Downloader(); }, app.platform.dialogs,
+    Skin = new GameSkin({app.DataFolder, [this]() -> Downloads& { return app.Downloader(); },
+                         app.platform.dialogs,
                          [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
-                         [this](const QImage& picture) { SetBackground(picture); }, [this] { PlaceControls(); },
-                         [this](QWidget* window) { WatchWindow(window); }},
+                         [this](const QImage& picture) { SetBackground(picture); },
+                         [this] { PlaceControls(); }, [this](QWidget* window) { WatchWindow(window); }},
                         Layout, *Panels, options, this);
     Voice = new GameVoice(
-        {switches, [this](int placement) { PlaceInputBox(placement); }, [this]() -> Media& { return app.Audio(); },
+        {switches, [this](int placement) { PlaceInputBox(placement); },
+         [this]() -> Media& { return app.Audio(); },
          [this] { return app.lodge ? app.lodge->Comline->localAddress().toString() : QString(); },
          [this] { ReturnFocus(); }, [this](QWidget* window) { WatchWindow(window); }},
         app.Deployment.VoicePort, FromWire(app.Session.CharacterName), options, MainBack, this);
     connect(Audio, &SoundAndMusic::effectsVolumeChanged, Voice, &GameVoice::FollowVolume);
     options->addSeparator();
     Hide_When_Maximising = toggle("Hide When Maximising", "Hide_When_Maximising", false);
-    Bar_Flashing = toggle("Bar Flashing", "Bar_Flashing", false);
-    Enhanced_XP = toggle("Enhanced Experience", "Enhanced_XP", false);
+    Panels->AddSwitches(toggle);
     Start_Maximised = toggle("Start Maximised", "Start_Maximised", true);
-    // The status panel follows the two status switches; a click also redraws what it changes.
-    connect(Bar_Flashing, &QAction::toggled, Panels->Status, [this](bool on) { Panels->Status->BarFlashingOn = on; });
-    connect(Bar_Flashing, &QAction::triggered, Panels->Status, &StatusPanel::Bar_Flashing_Click);
-    connect(Enhanced_XP, &QAction::toggled, Panels->Status, [this](bool on) { Panels->Status->EnhancedXpOn = on; });
-    connect(Enhanced_XP, &QAction::triggered, Panels->Status, &StatusPanel::Enhanced_XP_Click);
 
     QMenu* character = menuBar()->addMenu(QStringLiteral("&Character Options"));
     character->setAccessibleName(QStringLiteral("Character Options"));
     Other_Equipment = character->addAction(QStringLiteral("Other Equipment"));
-    connect(Other_Equipment, &QAction::triggered, this, [this] { Panels->EquipPanel->Other_Equipment_Click(); });
+    connect(Other_Equipment, &QAction::triggered, this,
+            [this] { Panels->EquipPanel->Other_Equipment_Click(); });
     Macros = new GameMacros({app.Session, app.DataFolder,
                              [this] { return app.lodge ? app.lodge->ServerChoice->currentIndex() : 0; },
                              [this](const std::string& line) { PrintSystemLine(line); },
@@ -287,36 +302,8 @@ void Game::BuildMenus() {
     Portrait = character->addAction(QStringLiteral("&Portrait..."));
     connect(Portrait, &QAction::triggered, this, &Game::Portrait_Click);
 
-    QMenu* text = menuBar()->addMenu(QStringLiteral("&Text"));
-    text->setAccessibleName(QStringLiteral("Text"));
-    const std::array<int, 6> sizes = {8, 10, 12, 14, 16, 18};
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const int size = sizes[i];
-        TextSizeItems[i] = text->addAction(QStringLiteral("Text Size %1").arg(size));
-        TextSizeItems[i]->setCheckable(true);
-        connect(TextSizeItems[i], &QAction::triggered, this, [this, size] { TextSize_Click(size); });
-    }
-    text->addSeparator();
-    Text_Buffer_Size = text->addAction(QStringLiteral("Text Buffer Size..."));
-    connect(Text_Buffer_Size, &QAction::triggered, this, &Game::Text_Buffer_Size_Click);
-    text->addSeparator();
-    Find_Text = text->addAction(QStringLiteral("&Find..."));
-    Find_Text->setShortcut(QKeySequence::Find);
-    connect(Find_Text, &QAction::triggered, FindText, &FindBar::Open);
-    Announce_Chat_Only = text->addAction(QStringLiteral("Announce Only Chat and System Lines"));
-    Announce_Chat_Only->setCheckable(true);
-    Announce_Chat_Only->setChecked(!app.GetSetting(QStringLiteral("AnnounceChatOnly")).isEmpty());
-    TD->AnnounceChatOnly = Announce_Chat_Only->isChecked();
-    connect(Announce_Chat_Only, &QAction::triggered, this, [this](bool on) {
-        TD->AnnounceChatOnly = on;
-        StoreOption(Announce_Chat_Only, "AnnounceChatOnly", true);
-    });
-    TextLog =
-        new GameTextLog({[this](const QString& key) { return app.GetSetting(key); },
-                         [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
-                         [this](const std::string& line) { PrintSystemLine(line); }, app.DataFolder,
-                         [this] { return app.Session.CharacterName; }},
-                        text, this);
+    menuBar()->addMenu(text);
+    TextLog = new GameTextLog(textHost, text, this);
 
     for (QAction* item : menuBar()->actions())
         if (QMenu* menu = item->menu())

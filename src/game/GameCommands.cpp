@@ -16,21 +16,18 @@
 #include "core/WireText.h"
 #include "game/Game.h"
 #include "game/GameWindows.h"
-#include "input/Calculator.h"
+#include "input/ClientCommands.h"
 #include "input/GameMacros.h"
 #include "input/WebQuery.h"
 #include "login/Lodge.h"
 #include "panels/GamePanels.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "text/TextMenu.h"
 #include "text/TextWindow.h"
 #include "voice/GameVoice.h"
 
 namespace gr {
-
-namespace {
-constexpr double kPingTimeoutMs = 20000;
-} // namespace
 
 void Game::ProcessCommandLine() {
     if (Ended()) return;
@@ -57,7 +54,7 @@ void Game::ProcessCommandLine() {
             TD->ClearText();
             break;
         case CommandRow::Ping:
-            Ping();
+            Commands->Ping();
             break;
         case CommandRow::Google:
             OpenWebQuery(app.Deployment.Search, std::string(TextFrom(command, 9)));
@@ -71,7 +68,7 @@ void Game::ProcessCommandLine() {
         case CommandRow::VoiceChat:
             break;
         case CommandRow::Save:
-            Save_Character_Click();
+            Text->Save_Character_Click();
             break;
         case CommandRow::Macro:
             Macros->Line(command, typed);
@@ -90,10 +87,10 @@ void Game::ProcessCommandLine() {
                 StartClient("/" + name);
             break;
         case CommandRow::Calc:
-            RunCalculator(std::string(TextFrom(command, 7)));
+            Commands->RunCalculator(std::string(TextFrom(command, 7)));
             break;
         case CommandRow::Timer:
-            RunTimer(std::string(TextFrom(command, 8)));
+            Commands->RunTimer(std::string(TextFrom(command, 8)));
             break;
         case CommandRow::Version:
             PrintSystemLine("This game version is 2.58.16");
@@ -113,7 +110,7 @@ void Game::ProcessCommandLine() {
         }
         case CommandRow::Other:
             if (command.starts_with("/textsize")) {
-                if (const auto size = TextSizeCommand(command)) TextSize_Click(*size);
+                if (const auto size = TextSizeCommand(command)) Text->TextSize_Click(*size);
                 PrintSystemLine(TextSizeLine(TD->TextSize));
             }
             SendToServer(typed);
@@ -127,43 +124,6 @@ void Game::ProcessCommandLine() {
     } catch (const RunTimeError&) {
         // The rest of the line's handling is abandoned; the line stays in the input box.
     }
-}
-
-void Game::RunCalculator(const std::string& argument) {
-    PrintSystemLine(Calculate(argument).Print);
-}
-
-void Game::RunTimer(const std::string& argument) {
-    const PlayerTimer::CommandResult result = Timer.Command(argument);
-    PrintSystemLine(result.Print);
-    if (result.CheckTimer == PlayerTimer::CheckTimerChange::Start)
-        CheckTimer->start();
-    else if (result.CheckTimer == PlayerTimer::CheckTimerChange::Stop)
-        CheckTimer->stop();
-}
-
-void Game::CheckTimer_Timer() {
-    const PlayerTimer::TickResult tick = Timer.Tick();
-    if (!tick.MessageBox) return;
-    // Stopped before the box opens: the box runs the event loop, and a running timer would open more.
-    CheckTimer->stop();
-    app.platform.dialogs.Message(FromWire(*tick.MessageBox));
-}
-
-void Game::Ping() {
-    if (PingInProgress) {
-        PingClock.StopTimer();
-        double elapsed = 0;
-        PingClock.ElapsedMs(elapsed);
-        if (elapsed <= kPingTimeoutMs) {
-            PrintSystemLine("A Ping is currently in progress, please wait for the result (timeout is 20s).");
-            return;
-        }
-        PingInProgress = false;
-    }
-    PingInProgress = true;
-    PingClock.StartTimer();
-    SendToServer("PING");
 }
 
 void Game::OpenWebQuery(const QString& base, const std::string& query) {
@@ -245,12 +205,16 @@ void Game::Portrait_Click() {
         Qt::OtherFocusReason);
 }
 
-void Game::OpenGoldDialog(const QString& caption) {
+DW& Game::Dialog() {
     if (!GoldDialog) {
         GoldDialog = std::make_unique<DW>(app.platform.dialogs, this);
         WatchWindow(GoldDialog.get());
     }
-    GoldDialog->OpenForGold(caption, [this](const std::string& command) { SendToServer(command); });
+    return *GoldDialog;
+}
+
+void Game::OpenGoldDialog(const QString& caption) {
+    Dialog().OpenForGold(caption, [this](const std::string& command) { SendToServer(command); });
 }
 
 } // namespace gr

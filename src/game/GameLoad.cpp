@@ -27,17 +27,14 @@
 #include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
 #include "text/GameTextLog.h"
+#include "text/TextMenu.h"
 #include "text/TextWindow.h"
 #include "voice/GameVoice.h"
 
 namespace gr {
 
 namespace {
-constexpr int kDefaultBufferSize = 40000;
-constexpr int kMinBufferSize = 1000;
-constexpr int kMaxBufferSize = 100000;
 constexpr int kMaxCommandsPerMinute = 600;
-const std::array<int, 6> kTextSizes = {8, 10, 12, 14, 16, 18};
 } // namespace
 
 void Game::Form_Load() {
@@ -68,30 +65,9 @@ void Game::Form_Load() {
         Audio->ReadOptions();
         Voice->ReadOption();
         Hide_When_Maximising->setChecked(setting("Hide_When_Maximising").isEmpty());
-        Bar_Flashing->setChecked(setting("Bar_Flashing").isEmpty());
-        Enhanced_XP->setChecked(setting("Enhanced_XP").isEmpty());
+        Panels->ReadSwitches();
     });
-    step([&] {
-        const double stored = LeadingNumber(ToWire(setting("Buffer_Size")));
-        int size = stored == 0               ? kDefaultBufferSize
-                   : stored < kMinBufferSize ? kMinBufferSize
-                   : stored > kMaxBufferSize ? kMaxBufferSize
-                                             : ToInt32(stored);
-        TD->TextBufferSize = size;
-    });
-    step([&] {
-        const QString stored = setting("Textsize");
-        for (auto* item : TextSizeItems)
-            item->setChecked(false);
-        if (stored.isEmpty()) {
-            TD->TextSize = 8;
-            return;
-        }
-        const int size = ToInt32(LeadingNumber(ToWire(stored)));
-        for (std::size_t i = 0; i < kTextSizes.size(); ++i)
-            TextSizeItems[i]->setChecked(kTextSizes[i] == size);
-        TD->TextSize = size;
-    });
+    step([&] { Text->ReadOptions(); });
     step([&] {
         // The panels' pictures: from the data folder, or fetched from the web host while the placeholder
         // shows; the menu bar's corner says while downloads are left.
@@ -119,9 +95,7 @@ void Game::Form_Load() {
         if (s.StartWidth > 0 && s.StartHeight > 0 && !Start_Maximised->isChecked())
             resize(s.StartWidth / kTwipsPerPixel, s.StartHeight / kTwipsPerPixel);
     });
-    step([&] {
-        Voice->Listen();
-    });
+    step([&] { Voice->Listen(); });
     if (Ended()) return;
     WorkerEnabled = true;
     ScheduleWorker();
@@ -147,38 +121,6 @@ void Game::Quit_Game_Click() {
     app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(TD->TextBufferSize));
     if (app.lodge) app.lodge->CloseComline();
     app.platform.ending.End();
-}
-
-void Game::TextSize_Click(int size) {
-    TD->TextSize = size;
-    app.SaveSetting(QStringLiteral("Textsize"), QString::number(size));
-    for (std::size_t i = 0; i < kTextSizes.size(); ++i)
-        TextSizeItems[i]->setChecked(kTextSizes[i] == size);
-}
-
-void Game::Text_Buffer_Size_Click() {
-    if (!GoldDialog) {
-        GoldDialog = std::make_unique<DW>(app.platform.dialogs, this);
-        WatchWindow(GoldDialog.get());
-    }
-    GoldDialog->OpenForTextBuffer(TD->TextBufferSize, [this](int size) { TD->TextBufferSize = size; });
-}
-
-void Game::Save_Character_Click() {
-    // The game text as a page in the data folder, named after the character and the time.
-    const std::string name = app.Session.CharacterName;
-    const QString who = IsSafeFileNamePart(name) ? FromWire(name) : QStringLiteral("text");
-    QDir folder(app.DataFolder);
-    folder.mkpath(QStringLiteral("saved text"));
-    const QString file =
-        folder.filePath(QStringLiteral("saved text/") + who + QLatin1Char(' ') +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
-                        QStringLiteral(".html"));
-    QTextDocumentWriter writer(file, "HTML");
-    if (writer.write(TD->document()))
-        PrintSystemLine("The text display was saved to " + ToWire(file));
-    else
-        PrintSystemLine("The text display could not be saved.");
 }
 
 QString Game::NormalTitle() const {

@@ -10,22 +10,23 @@
 #include "core/RunTimeError.h"
 #include "core/TextFields.h"
 #include "core/WireText.h"
-#include "panels/CommandsPanel.h"
-#include "panels/GamePanels.h"
-#include "panels/EquipmentPanel.h"
 #include "game/Game.h"
 #include "game/GameMessages.h"
 #include "game/GameWindows.h"
+#include "input/ClientCommands.h"
+#include "login/Lodge.h"
+#include "panels/CommandsPanel.h"
+#include "panels/EquipmentPanel.h"
+#include "panels/GamePanels.h"
 #include "panels/InventoryPanel.h"
 #include "panels/RoomObjectsPanel.h"
-#include "sound/SoundAndMusic.h"
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
-#include "text/TextWindow.h"
-#include "voice/GameVoice.h"
-#include "login/Lodge.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
+#include "sound/SoundAndMusic.h"
+#include "text/TextWindow.h"
+#include "voice/GameVoice.h"
 
 namespace gr {
 
@@ -95,15 +96,9 @@ void Game::Dispatch(const std::string& message) {
     case GameMessage::PageReply:
         ReplyText = "/p " + Echo(value) + " ";
         break;
-    case GameMessage::PING: {
-        PingClock.StopTimer();
-        double elapsed = 0;
-        PingClock.ElapsedMs(elapsed);
-        PrintLine("{00c000{You have a ping of {0000ff{" + std::to_string(static_cast<long long>(elapsed)) +
-                  "{00c000{ms to the server.");
-        PingInProgress = false;
+    case GameMessage::PING:
+        Commands->PingAnswered();
         break;
-    }
     case GameMessage::MID:
         SendToServer("MachineID" + Echo(value) + "/" + ToWire(app.Machine.MachineIdentifier()));
         break;

@@ -9,6 +9,11 @@
 
 namespace gr {
 
+// The input line's length limits. A line is one message to the server: a command, or chat of a few
+// sentences. A sysop may send long texts (announcements, notes), so the limit is raised for them.
+constexpr int kInputLength = 1000;
+constexpr int kSysopInputLength = 20000;
+
 // Unless the player is a sysop: removes "}" and "{" (the colour markup), then every "%$" (the message
 // terminator), so that none survives the cleaning. Then keeps a single "/" where the line starts with
 // several.

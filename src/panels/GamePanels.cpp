@@ -2,6 +2,7 @@
 // when the game ends.
 #include "panels/GamePanels.h"
 
+#include <QAction>
 #include <QScrollBar>
 #include <QString>
 
@@ -30,7 +31,8 @@ class GamePictures final : public PictureSource {
 };
 } // namespace
 
-GamePanels::GamePanels(Host host, QWidget* controls, QObject* parent) : QObject(parent), Window(std::move(host)) {
+GamePanels::GamePanels(Host host, QWidget* controls, QObject* parent)
+    : QObject(parent), Window(std::move(host)) {
     Status = new StatusPanel(BarColours, controls);
     PanelPictures = std::make_unique<GamePictures>(Pictures);
     PanelHost = std::make_unique<PanelContext>(PanelContext{
@@ -52,13 +54,30 @@ GamePanels::GamePanels(Host host, QWidget* controls, QObject* parent) : QObject(
     ComPanel->OpenGoldDialog = [this](const QString& caption) { Window.OpenGoldDialog(caption); };
     SpellPanel = new SpellsPanel(*PanelHost, controls);
     SpellPanel->SavedScroll = [this] {
-        const double stored = LeadingNumber(ToWire(Window.Setting(QStringLiteral("SCR_") + Window.CharacterName())));
+        const double stored =
+            LeadingNumber(ToWire(Window.Setting(QStringLiteral("SCR_") + Window.CharacterName())));
         return stored >= 0 && stored <= double(kSpellEntries) ? int(stored) : 0;
     };
     MousePanel = new MouseActionsPanel(*PanelHost, controls);
 }
 
 GamePanels::~GamePanels() = default;
+
+void GamePanels::AddSwitches(
+    const std::function<QAction*(const char* caption, const char* key, bool storedMeansOn)>& addSwitch) {
+    Bar_Flashing = addSwitch("Bar Flashing", "Bar_Flashing", false);
+    Enhanced_XP = addSwitch("Enhanced Experience", "Enhanced_XP", false);
+    // The status panel follows the two switches; a click also redraws what it changes.
+    connect(Bar_Flashing, &QAction::toggled, Status, [this](bool on) { Status->BarFlashingOn = on; });
+    connect(Bar_Flashing, &QAction::triggered, Status, &StatusPanel::Bar_Flashing_Click);
+    connect(Enhanced_XP, &QAction::toggled, Status, [this](bool on) { Status->EnhancedXpOn = on; });
+    connect(Enhanced_XP, &QAction::triggered, Status, &StatusPanel::Enhanced_XP_Click);
+}
+
+void GamePanels::ReadSwitches() {
+    Bar_Flashing->setChecked(Window.Setting(QStringLiteral("Bar_Flashing")).isEmpty());
+    Enhanced_XP->setChecked(Window.Setting(QStringLiteral("Enhanced_XP")).isEmpty());
+}
 
 void GamePanels::Place(const GameLayout& layout, int width, int height) {
     Status->Place(layout, width, height);

@@ -10,6 +10,7 @@
 
 #include "panels/PanelRules.h"
 
+class QAction;
 class QString;
 class QWidget;
 
@@ -46,6 +47,10 @@ class GamePanels final : public QObject {
     GamePanels(Host host, QWidget* controls, QObject* parent);
     ~GamePanels() override;
 
+    // The status panel's two switches of the Options menu, added through addSwitch; and read at load.
+    void AddSwitches(
+        const std::function<QAction*(const char* caption, const char* key, bool storedMeansOn)>& addSwitch);
+    void ReadSwitches();
     void Place(const GameLayout& layout, int width, int height);
     // Redraws every slot that shows the picture once it has arrived.
     void PictureArrived(int number);
@@ -55,6 +60,8 @@ class GamePanels final : public QObject {
     PictureSource& Source() { return *PanelPictures; }
 
     PictureSource* Pictures = nullptr; // from the load sequence on
+    QAction* Bar_Flashing = nullptr;
+    QAction* Enhanced_XP = nullptr;
     Bindings MouseBindings;
     std::array<std::string, 7> BarColours; // the status bars' colours, a skin's or the built-in ones
     StatusPanel* Status = nullptr;

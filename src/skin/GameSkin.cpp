@@ -3,16 +3,17 @@
 #include "skin/GameSkin.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 
 #include "core/SafeName.h"
 #include "core/WireText.h"
+#include "downloads/PictureDecode.h"
 #include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
@@ -21,7 +22,6 @@
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
 #include "platform/Dialogs.h"
-#include "downloads/PictureDecode.h"
 #include "skin/Layout.h"
 #include "skin/Rescale.h"
 #include "skin/SkinChooser.h"

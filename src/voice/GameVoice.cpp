@@ -63,7 +63,8 @@ GameVoice::GameVoice(Host host, int port, const QString& ownName, QMenu* options
             if (VoiceChatOn->isChecked() && TCPSocket->IsClosed()) TCPSocket->Listen(quint16(VoicePort));
         });
     });
-    connect(TCPSocket, &VoiceChatSocket::notice, this, [this](const QString& line) { Window.Print(ToWire(line)); });
+    connect(TCPSocket, &VoiceChatSocket::notice, this,
+            [this](const QString& line) { Window.Print(ToWire(line)); });
     connect(TCPSocket, &VoiceChatSocket::talkingChanged, this, &GameVoice::ShowTalking);
     connect(CmdTalk, &QPushButton::pressed, TCPSocket, [this] { TCPSocket->Talk(true); });
     connect(CmdTalk, &QPushButton::released, TCPSocket, [this] { TCPSocket->Talk(false); });

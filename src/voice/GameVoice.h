@@ -36,7 +36,8 @@ class GameVoice final : public QObject {
     };
 
     // Adds its items to options and its Talk button to controls; ownName is the character's.
-    GameVoice(Host host, int port, const QString& ownName, QMenu* options, QWidget* controls, QObject* parent);
+    GameVoice(Host host, int port, const QString& ownName, QMenu* options, QWidget* controls,
+              QObject* parent);
 
     // The load sequence: the switch from the settings, then listening for requests when it is on.
     void ReadOption();

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "input/ClientCommands.h"
 #include "panels/GamePanels.h"
 #include "devserver/GameServer.h"
 #include "devserver/Music.h"
@@ -77,7 +78,7 @@ TEST_F(PlayEndToEnd, EnterWalkTalkAndPing) {
         [&] { return Text().contains(character + QStringLiteral(" says, \"Is anyone reading?\"")); }));
     Type(QStringLiteral("/ping"));
     ASSERT_TRUE(WaitFor([&] { return Text().contains(QStringLiteral("ms to the server.")); }));
-    EXPECT_FALSE(app->game->PingInProgress);
+    EXPECT_FALSE(app->game->Commands->PingInProgress);
     // The server's keep-alive question is answered.
     ASSERT_TRUE(WaitFor([&] { return app->game->UpdateToggle == 1; }, 3000));
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << dialogs.Shown.join(QLatin1Char('|')).toStdString();

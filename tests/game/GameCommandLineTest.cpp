@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "text/TextMenu.h"
+#include "input/ClientCommands.h"
 #include "core/WireText.h"
 #include "game/GameWindows.h"
 #include "support/GameFixture.h"
@@ -84,7 +86,7 @@ TEST_F(GameCommandLine, ClientCommandsSendNothing) {
         EXPECT_TRUE(g.TI->text().isEmpty()) << c.typed.toStdString();
     }
     EXPECT_EQ(1000, g.TD->TextBufferSize);
-    EXPECT_TRUE(g.CheckTimer->isActive());
+    EXPECT_TRUE(g.Commands->CheckTimer->isActive());
     EXPECT_TRUE(Sent(0).empty());
 }
 
@@ -102,8 +104,8 @@ TEST_F(GameCommandLine, TextSizeIsSetStoredAndSent) {
     Type(QStringLiteral("/textsize 9"));
     EXPECT_EQ(12, g.TD->TextSize);
     EXPECT_EQ(QStringLiteral("12"), app->GetSetting(QStringLiteral("Textsize")));
-    EXPECT_TRUE(g.TextSizeItems[2]->isChecked());
-    EXPECT_FALSE(g.TextSizeItems[0]->isChecked());
+    EXPECT_TRUE(g.Text->TextSizeItems[2]->isChecked());
+    EXPECT_FALSE(g.Text->TextSizeItems[0]->isChecked());
     const QString line = QStringLiteral("The text size is currently set to 12. It can be changed to 8,10,12,14,16,18\n");
     EXPECT_EQ(line + line, Text());
     EXPECT_EQ((std::vector<std::string>{"/textsize 12", "/textsize 9"}), Sent(2));
@@ -160,7 +162,7 @@ TEST_F(GameCommandLine, TaskbarDisguiseAndConsole) {
 TEST_F(GameCommandLine, SecondPingWaitsForTheFirst) {
     Game& g = Entered();
     std::int64_t now = 0;
-    g.PingClock = ClassPrecisionTimer([&] { return now; }, 1000);
+    g.Commands->PingClock = ClassPrecisionTimer([&] { return now; }, 1000);
     Type(QStringLiteral("/ping"));
     now += 5000;
     Type(QStringLiteral("/ping"));

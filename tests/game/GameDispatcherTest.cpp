@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "input/ClientCommands.h"
 #include "game/GameWindows.h"
 #include "voice/GameVoice.h"
 #include "voice/VoiceChat.h"
@@ -76,13 +77,13 @@ TEST_F(GameDispatcher, RecordsSysopAndProtectionMessages) {
 TEST_F(GameDispatcher, PingShowsTheRoundTripInWholeMilliseconds) {
     Game& g = Entered();
     std::int64_t now = 0;
-    g.PingClock = ClassPrecisionTimer([&] { return now; }, 1'000'000);
+    g.Commands->PingClock = ClassPrecisionTimer([&] { return now; }, 1'000'000);
     Type(QStringLiteral("/ping"));
     EXPECT_EQ(std::vector<std::string>{"PING"}, Sent());
     now += 123'900; // 123.9 ms
     Tick({"PING"});
     EXPECT_TRUE(Text().endsWith(QStringLiteral("You have a ping of 123ms to the server.\n"))) << Text().toStdString();
-    EXPECT_FALSE(g.PingInProgress);
+    EXPECT_FALSE(g.Commands->PingInProgress);
 }
 
 TEST_F(GameDispatcher, PageReplySetsTheReplyShortcut) {

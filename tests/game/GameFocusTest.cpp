@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "text/TextMenu.h"
 #include "text/FindBar.h"
 #include "voice/GameVoice.h"
 #include "game/GameWindows.h"
@@ -96,7 +97,7 @@ TEST_F(GameFocus, TheInputLineTakesTheKeyboardBackAfterMenusAndDialogs) {
     EXPECT_TRUE(FocusOnInputLine());
     // A dialog from the menu: the player types the size into it, and on closing the input line has the
     // keyboard again.
-    ClickMenuItem(g, g.Text_Buffer_Size);
+    ClickMenuItem(g, g.Text->Text_Buffer_Size);
     ASSERT_TRUE(g.GoldDialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(g.GoldDialog.get()));
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == g.GoldDialog->Amount; }));
@@ -176,7 +177,7 @@ TEST_F(GameFocus, EveryControlHasAnAccessibleName) {
     // Everything that shows in the window, with the voice chat's button and the other windows open.
     g.PlaceInputBox(4);
     Tick({"ABOUTGloamrest", "Browsehttp://127.0.0.1:9/page"});
-    g.Text_Buffer_Size->trigger();
+    g.Text->Text_Buffer_Size->trigger();
     Type(QStringLiteral("/console"));
     for (QWidget* window : std::vector<QWidget*>{&g, g.About.get(), g.BrowserWindow.get(), g.GoldDialog.get(),
                                                  g.ConsoleWindow.get()}) {
@@ -197,18 +198,18 @@ TEST_F(GameFocus, SysopsMayTypeLongerLines) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
         return g.TI->text().size();
     };
-    EXPECT_EQ(Game::kInputLength, paste(30000));
+    EXPECT_EQ(kInputLength, paste(30000));
     g.Bots_Timer();
-    EXPECT_EQ(Game::kInputLength, paste(30000));
+    EXPECT_EQ(kInputLength, paste(30000));
     // The server's word alone does not raise it: the next tick of the housekeeping timer does.
     Tick({"Sysop"});
-    EXPECT_EQ(Game::kInputLength, paste(30000));
+    EXPECT_EQ(kInputLength, paste(30000));
     EXPECT_EQ(5000, g.Bots->interval());
     EXPECT_TRUE(g.Bots->isActive());
     g.Bots_Timer();
-    EXPECT_EQ(Game::kSysopInputLength, paste(30000));
+    EXPECT_EQ(kSysopInputLength, paste(30000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ("GeneralChat" + std::string(Game::kSysopInputLength, 'a'), Sent().back());
+    EXPECT_EQ("GeneralChat" + std::string(kSysopInputLength, 'a'), Sent().back());
 }
 
 TEST_F(GameFocus, TheGameTextScrollsBackAndFindsFromTheInputLine) {

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "text/TextMenu.h"
 #include "panels/GamePanels.h"
 #include "game/GameWindows.h"
 #include "voice/GameVoice.h"
@@ -27,13 +28,13 @@ TEST_F(GameLoad, DefaultsWithNoSettings) {
     EXPECT_FALSE(g.Audio->MusicOn->isChecked());
     EXPECT_FALSE(g.Voice->VoiceChatOn->isChecked());
     EXPECT_TRUE(g.Hide_When_Maximising->isChecked());
-    EXPECT_TRUE(g.Bar_Flashing->isChecked());
-    EXPECT_TRUE(g.Enhanced_XP->isChecked());
+    EXPECT_TRUE(g.Panels->Bar_Flashing->isChecked());
+    EXPECT_TRUE(g.Panels->Enhanced_XP->isChecked());
     EXPECT_FALSE(g.Start_Maximised->isChecked());
     EXPECT_FALSE(g.isMaximized());
     EXPECT_EQ(40000, g.TD->TextBufferSize);
     EXPECT_EQ(8, g.TD->TextSize);
-    for (auto* item : g.TextSizeItems)
+    for (auto* item : g.Text->TextSizeItems)
         EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(dialogs.Shown.isEmpty())
         << dialogs.Shown.join(QLatin1Char('|')).toStdString(); // no updater notice
@@ -69,7 +70,7 @@ TEST_F(GameLoad, StoredSettings) {
         EXPECT_EQ(c.bufferSize, g.TD->TextBufferSize) << c.buffer;
         EXPECT_EQ(c.size, g.TD->TextSize) << c.textSize;
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(i == c.checked, g.TextSizeItems[std::size_t(i)]->isChecked());
+            EXPECT_EQ(i == c.checked, g.Text->TextSizeItems[std::size_t(i)]->isChecked());
         EXPECT_TRUE(dialogs.Shown.isEmpty());
         EXPECT_TRUE(g.Audio->SoundsOn->isChecked());
         EXPECT_FALSE(g.Audio->SoundsOnPaging->isChecked());
@@ -107,7 +108,7 @@ namespace {
 TEST_F(GameLoad, TextBufferSizeDialog) {
     Game& g = Entered();
     dialogs.Shown.clear();
-    g.Text_Buffer_Size->trigger();
+    g.Text->Text_Buffer_Size->trigger();
     ASSERT_TRUE(g.GoldDialog);
     DW& dw = *g.GoldDialog;
     EXPECT_TRUE(dw.TextBufferMode());

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "panels/GamePanels.h"
+#include "input/ClientCommands.h"
 #include "core/Deployment.h"
 #include "sound/SoundAndMusic.h"
 #include "support/GameFixture.h"
@@ -49,8 +51,8 @@ TEST_F(GameOptions, EachToggleStoresItsSettingTheRightWayRound) {
         {[](Game& g) { return g.Audio->MusicOn; }, "Music", false},
         {[](Game& g) { return g.Voice->VoiceChatOn; }, "Voice Chat", false},
         {[](Game& g) { return g.Hide_When_Maximising; }, "Hide_When_Maximising", true},
-        {[](Game& g) { return g.Bar_Flashing; }, "Bar_Flashing", true},
-        {[](Game& g) { return g.Enhanced_XP; }, "Enhanced_XP", true},
+        {[](Game& g) { return g.Panels->Bar_Flashing; }, "Bar_Flashing", true},
+        {[](Game& g) { return g.Panels->Enhanced_XP; }, "Enhanced_XP", true},
         {[](Game& g) { return g.Start_Maximised; }, "Start_Maximised", false},
         {[](Game& g) { return g.TextLog->Log_Game_Text; }, "LogGameText", false},
     };
@@ -91,26 +93,26 @@ TEST_F(GameOptions, TheTimerCountsDownInTheWindowToItsMessage) {
     };
     Type(QStringLiteral("/timer 1m1s Tea is ready"));
     EXPECT_TRUE(Text().endsWith(QStringLiteral("The timer has been set.\n")));
-    EXPECT_TRUE(g.CheckTimer->isActive());
-    EXPECT_EQ(980, g.CheckTimer->interval());
+    EXPECT_TRUE(g.Commands->CheckTimer->isActive());
+    EXPECT_EQ(980, g.Commands->CheckTimer->interval());
     EXPECT_EQ(QStringLiteral("The timer is set for 1m1s, clear with '/timer clear'.\n"), status());
-    g.CheckTimer_Timer();
+    g.Commands->CheckTimer_Timer();
     EXPECT_EQ(QStringLiteral("The timer is set for 1m, clear with '/timer clear'.\n"), status());
     for (int i = 0; i < 60; ++i)
-        g.CheckTimer_Timer();
+        g.Commands->CheckTimer_Timer();
     EXPECT_TRUE(dialogs.Shown.isEmpty()); // at 0, the message waits for the next tick
-    EXPECT_TRUE(g.CheckTimer->isActive());
-    g.CheckTimer_Timer();
+    EXPECT_TRUE(g.Commands->CheckTimer->isActive());
+    g.Commands->CheckTimer_Timer();
     EXPECT_EQ(QStringList{QStringLiteral("tea is ready")}, dialogs.Shown);
-    EXPECT_FALSE(g.CheckTimer->isActive());
+    EXPECT_FALSE(g.Commands->CheckTimer->isActive());
     EXPECT_TRUE(status().startsWith(QStringLiteral("The timer is not set")));
     // Counting up, then cleared.
     Type(QStringLiteral("/timer start"));
     for (int i = 0; i < 89; ++i)
-        g.CheckTimer_Timer();
+        g.Commands->CheckTimer_Timer();
     EXPECT_EQ(QStringLiteral("The timer is set for 1m30s, clear with '/timer clear'.\n"), status());
     Type(QStringLiteral("/timer clear"));
-    EXPECT_FALSE(g.CheckTimer->isActive());
+    EXPECT_FALSE(g.Commands->CheckTimer->isActive());
     EXPECT_EQ(1, dialogs.Shown.size());
     EXPECT_TRUE(Sent(0).empty());
 }

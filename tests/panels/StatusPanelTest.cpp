@@ -139,16 +139,16 @@ TEST_F(StatusPanelTest, MagicStaminaAndExperienceBars) {
 
 TEST_F(StatusPanelTest, ExperienceTextPlainOrEnhanced) {
     Game& g = Entered();
-    ASSERT_TRUE(g.Enhanced_XP->isChecked());
+    ASSERT_TRUE(g.Panels->Enhanced_XP->isChecked());
     Tick({"XPChange12345/50000/0.4567"});
     EXPECT_EQ(QStringLiteral("45.67%\r\n12,345/50,000"), DataText(10));
     EXPECT_EQ(QStringLiteral("Experience 45.67% 12,345/50,000"), Panel().Data[10]->accessibleName());
-    g.Enhanced_XP->trigger();
+    g.Panels->Enhanced_XP->trigger();
     EXPECT_EQ(QStringLiteral("12,345"), DataText(10));
     EXPECT_EQ(QStringLiteral("1"), app->GetSetting(QStringLiteral("Enhanced_XP")));
     Tick({"XPChange500/1000/0.5"});
     EXPECT_EQ(QStringLiteral("500"), DataText(10));
-    g.Enhanced_XP->trigger();
+    g.Panels->Enhanced_XP->trigger();
     EXPECT_EQ(QStringLiteral("50%\r\n500/1,000"), DataText(10));
     EXPECT_EQ(QString(), app->GetSetting(QStringLiteral("Enhanced_XP")));
     // Where a value's place holds one line, its lines are shown side by side, or the numbers alone with
@@ -164,7 +164,7 @@ TEST_F(StatusPanelTest, ExperienceTextPlainOrEnhanced) {
     Tick({"XPChange1234567/2000000/0.61728"});
     EXPECT_EQ(QStringLiteral("1,234,567/2,000,000"), xp->ShownText());
     EXPECT_EQ(QStringLiteral("Experience 61.72%"), Panel().BarCaptions[0]->text());
-    g.Enhanced_XP->trigger();
+    g.Panels->Enhanced_XP->trigger();
     EXPECT_EQ(QStringLiteral("Experience"), Panel().BarCaptions[0]->text());
 }
 
@@ -204,8 +204,8 @@ TEST_F(StatusPanelTest, TheBlinkingSwitch) {
     Panel().FlashBar_Timer(5);
     ASSERT_FALSE(Shown(5));
     // Off: both stop, both reference bars shown, and a new low value only turns red.
-    g.Bar_Flashing->trigger();
-    EXPECT_FALSE(g.Bar_Flashing->isChecked());
+    g.Panels->Bar_Flashing->trigger();
+    EXPECT_FALSE(g.Panels->Bar_Flashing->isChecked());
     EXPECT_EQ(QStringLiteral("1"), app->GetSetting(QStringLiteral("Bar_Flashing")));
     EXPECT_FALSE(Blinking(5));
     EXPECT_FALSE(Blinking(7));
@@ -216,13 +216,13 @@ TEST_F(StatusPanelTest, TheBlinkingSwitch) {
     EXPECT_FALSE(Blinking(5));
     // On again: the bars that are short now blink.
     Tick({"MGChange50/100"});
-    g.Bar_Flashing->trigger();
+    g.Panels->Bar_Flashing->trigger();
     EXPECT_TRUE(Blinking(5));
     EXPECT_FALSE(Blinking(7));
     // A magic bar exactly 1 wide is the exception.
-    g.Bar_Flashing->trigger();
+    g.Panels->Bar_Flashing->trigger();
     g.Panels->Status->Bar[6]->resize(1, g.Panels->Status->Bar[6]->height());
-    g.Bar_Flashing->trigger();
+    g.Panels->Bar_Flashing->trigger();
     EXPECT_FALSE(Blinking(7));
     EXPECT_TRUE(Blinking(5));
 }

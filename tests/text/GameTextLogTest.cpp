@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include "text/TextMenu.h"
 #include "app/App.h"
 #include "support/GameFixture.h"
 #include "text/GameTextLog.h"
@@ -83,7 +84,7 @@ TEST_F(GameLog, TheTextMenuSwitchesTheLogAndTheSettingRemembersIt) {
         << page;
 
     // "Save Text Display" goes on as before, beside the log.
-    g->Save_Character->trigger();
+    g->Text->Save_Character->trigger();
     EXPECT_EQ(1,
               QDir(QDir(Home.path()).filePath(QStringLiteral("saved text"))).entryList(QDir::Files).size());
 
