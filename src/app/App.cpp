@@ -7,6 +7,7 @@
 #include "sound/SdlMedia.h"
 #include "downloads/Downloads.h"
 #include "downloads/PictureStore.h"
+#include "text/TextAccess.h"
 
 namespace gr {
 
@@ -17,7 +18,10 @@ QString LogonKey(const QString& key) { return QStringLiteral("Logon/") + key; }
 App::App(Platform platform_, const QString& dataFolder)
     : platform(platform_), DataFolder(dataFolder), Deployment(LoadDeployment(dataFolder)),
       Machine(MachineStorePath(dataFolder)), Bzip2Library(kBzip2LibraryName),
-      Settings(OpenSettingsStore(dataFolder)) {}
+      Settings(OpenSettingsStore(dataFolder)) {
+    // A screen reader reads the game text through our own interface of the text display.
+    InstallTextAccess();
+}
 
 App::~App() = default;
 

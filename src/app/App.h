@@ -26,6 +26,7 @@ class Downloads;
 class Ending;
 class Game;
 class Lodge;
+class ServerLink;
 class Media;
 class PictureStore;
 class RandomSource;
@@ -94,6 +95,7 @@ public:
     Bzip2Api Bzip2;         // set by start-up once the library is loaded
     // The windows, each owned by the login window, which lives for the whole run.
     Lodge* lodge = nullptr; // owns the server connection
+    ServerLink* link = nullptr; // the same connection as the other windows use it
     AccountDisplay* accountDisplay = nullptr;
     Game* game = nullptr;
     // The character-creation window's handler of "GenerateUser" answers (the text after the keyword);

@@ -18,8 +18,7 @@
 #include "character/CharacterName.h"
 #include "app/App.h"
 #include "core/WireText.h"
-#include "login/AccountDisplay.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
 #include "downloads/PictureStore.h"
@@ -383,7 +382,7 @@ void Makeuser::PictureArrived(int number) {
 }
 
 bool Makeuser::Send(const std::string& message) {
-    return app.lodge && app.lodge->SendToServer(message);
+    return app.link && app.link->SendToServer(message);
 }
 
 void Makeuser::Nxt_Click() {
@@ -654,10 +653,7 @@ void Makeuser::closeEvent(QCloseEvent* event) {
     Closed = true;
     RerollRefresh->stop();
     app.CharacterCreationAnswer = nullptr;
-    if (app.accountDisplay) {
-        app.accountDisplay->show();
-        app.accountDisplay->TakeKeyboard();
-    }
+    if (BackToAccounts) BackToAccounts();
 }
 
 } // namespace gr

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,8 @@ class Makeuser : public QDialog {
 
     explicit Makeuser(App& app);
     ~Makeuser() override;
+    // Shows the account list again once this window closes (set by the window that opened it).
+    std::function<void()> BackToAccounts;
 
     void Form_Load();
     void Nxt_Click();

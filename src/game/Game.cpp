@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QImage>
@@ -17,7 +16,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include "app/App.h"
@@ -28,7 +26,7 @@
 #include "game/GameWindows.h"
 #include "input/ClientCommands.h"
 #include "input/GameMacros.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
 #include "panels/StatusPanel.h"
@@ -218,7 +216,7 @@ void Game::BuildControls() {
     Bots->setInterval(kBotsMs);
     connect(Bots, &QTimer::timeout, this, &Game::Bots_Timer);
     Bots->start();
-    if (app.lodge) connect(app.lodge, &Lodge::messagesQueued, this, &Game::ScheduleWorker);
+    if (app.link) app.link->WhenMessagesQueued(this, [this] { ScheduleWorker(); });
 }
 
 void Game::BuildMenus() {
@@ -280,7 +278,7 @@ void Game::BuildMenus() {
     Voice = new GameVoice(
         {switches, [this](int placement) { PlaceInputBox(placement); },
          [this]() -> Media& { return app.Audio(); },
-         [this] { return app.lodge ? app.lodge->Comline->localAddress().toString() : QString(); },
+         [this] { return app.link ? app.link->LocalAddress() : QString(); },
          [this] { ReturnFocus(); }, [this](QWidget* window) { WatchWindow(window); }},
         app.Deployment.VoicePort, FromWire(app.Session.CharacterName), options, MainBack, this);
     connect(Audio, &SoundAndMusic::effectsVolumeChanged, Voice, &GameVoice::FollowVolume);
@@ -295,7 +293,7 @@ void Game::BuildMenus() {
     connect(Other_Equipment, &QAction::triggered, this,
             [this] { Panels->EquipPanel->Other_Equipment_Click(); });
     Macros = new GameMacros({app.Session, app.DataFolder,
-                             [this] { return app.lodge ? app.lodge->ServerChoice->currentIndex() : 0; },
+                             [this] { return app.link ? app.link->ServerIndex() : 0; },
                              [this](const std::string& line) { PrintSystemLine(line); },
                              [this](QWidget* window) { WatchWindow(window); }},
                             character, this);
@@ -443,7 +441,7 @@ void Game::PrintSystemLine(const std::string& text) {
 }
 
 bool Game::SendToServer(const std::string& message) {
-    return app.lodge && app.lodge->SendToServer(message);
+    return app.link && app.link->SendToServer(message);
 }
 
 void Game::SoundDownloading(const QString& suffix) {

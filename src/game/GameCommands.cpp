@@ -1,10 +1,8 @@
 // The command line of the game window: what the player types, and the keys of the input line.
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include "app/App.h"
@@ -19,7 +17,7 @@
 #include "input/ClientCommands.h"
 #include "input/GameMacros.h"
 #include "input/WebQuery.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "panels/GamePanels.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -133,9 +131,9 @@ void Game::OpenWebQuery(const QString& base, const std::string& query) {
 void Game::StartClient(const std::string& character) {
     // A second client with the command line of this log-in (and "/" + a character to enter), started
     // directly with its argument list: no script is written, and nothing typed reaches a shell.
-    const Lodge& lodge = *app.lodge;
-    QString line = lodge.UserName->text() + QLatin1Char('/') + lodge.Password->text() + QLatin1Char('/') +
-                   QString::number(lodge.ServerChoice->currentIndex()) + FromWire(character);
+    const ServerLink& link = *app.link;
+    QString line = link.AccountName() + QLatin1Char('/') + link.AccountPassword() + QLatin1Char('/') +
+                   QString::number(link.ServerIndex()) + FromWire(character);
     app.platform.shell.StartProgram(QCoreApplication::applicationFilePath(), {line});
 }
 

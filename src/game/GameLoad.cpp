@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QTcpSocket>
 #include <QTextDocumentWriter>
 #include <QTimer>
 
@@ -20,7 +19,7 @@
 #include "game/GameWindows.h"
 #include "input/GameMacros.h"
 #include "login/AccountRecords.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "panels/GamePanels.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
@@ -119,7 +118,7 @@ void Game::Quit_Game_Click() {
     Quitting = true;
     Panels->SaveBindings();
     app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(TD->TextBufferSize));
-    if (app.lodge) app.lodge->CloseComline();
+    if (app.link) app.link->CloseComline();
     app.platform.ending.End();
 }
 

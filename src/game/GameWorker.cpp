@@ -1,6 +1,5 @@
 // The in-game dispatcher and the server's control messages during play.
 #include <QAction>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include "app/App.h"
@@ -14,7 +13,7 @@
 #include "game/GameMessages.h"
 #include "game/GameWindows.h"
 #include "input/ClientCommands.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
@@ -146,7 +145,7 @@ void Game::Dispatch(const std::string& message) {
 }
 
 void Game::Offline(const std::string& text) {
-    if (app.lodge) app.lodge->CloseComline();
+    if (app.link) app.link->CloseComline();
     app.platform.dialogs.Message(FromWire(text));
     ImStillOn->stop();
     Audio->StopAll();

@@ -10,7 +10,7 @@
 #include "app/App.h"
 #include "core/BoundText.h"
 #include "core/WireText.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "platform/Dialogs.h"
 
 namespace gr {
@@ -59,10 +59,10 @@ bool ChangePasswordDialog::Submit() {
         app.platform.dialogs.Message(Readable(*refusal));
         return false;
     }
-    if (!app.lodge->SendToServer("AccountChangePass" + password)) return true;
+    if (!app.link->SendToServer("AccountChangePass" + password)) return true;
     // From now on the account has this password: "Refresh" and every later log-in of the run use it. The
     // client keeps the password nowhere else (the settings hold only the account name).
-    app.lodge->Password->setText(FromWire(password));
+    app.link->SetAccountPassword(FromWire(password));
     return true;
 }
 
@@ -86,7 +86,7 @@ bool ChangeEmailDialog::Submit() {
         app.platform.dialogs.Message(QStringLiteral("Type the new e-mail address first."));
         return false;
     }
-    app.lodge->SendToServer("AccountChangeEmail" + address);
+    app.link->SendToServer("AccountChangeEmail" + address);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool DeleteCharacterDialog::Submit() {
     if (!app.platform.dialogs.Ask(QStringLiteral("Delete ") + name +
                                   QStringLiteral(" for good? A deleted character cannot be brought back.")))
         return false;
-    if (!app.lodge->SendToServer("AccountDeleteCrit" + ToWire(name))) return true;
+    if (!app.link->SendToServer("AccountDeleteCrit" + ToWire(name))) return true;
     // The server drops the connection next; the closing then says why.
     app.Wire.CharacterDeleted = 1;
     return true;

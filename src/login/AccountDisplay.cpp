@@ -21,7 +21,7 @@
 #include "core/Numbers.h"
 #include "core/WireText.h"
 #include "login/AccountDialogs.h"
-#include "login/Lodge.h"
+#include "login/ServerLink.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
 #include "downloads/PictureStore.h"
@@ -297,7 +297,7 @@ void AccountDisplay::PlayCharacter(const std::string& name) {
         Play[std::size_t(row)]->setText(QStringLiteral("Wait"));
         NamePlayButton(row);
     }
-    app.lodge->SendToServer("AccountLoginGR" + name + "/" + ToWire(app.Machine.MachineIdentifier()));
+    app.link->SendToServer("AccountLoginGR" + name + "/" + ToWire(app.Machine.MachineIdentifier()));
 }
 
 void AccountDisplay::Play_Click(int row) {
@@ -332,7 +332,7 @@ void AccountDisplay::TransferCrit_Click() {
                                     "is no way to get it back. Are you sure you want to do this?")))
         return;
     const std::string character = ToWire(CharacterMove->text());
-    if (!app.lodge->SendToServer("AccountTransferCrit" + character + "/" + ToWire(NewAccount->text()))) return;
+    if (!app.link->SendToServer("AccountTransferCrit" + character + "/" + ToWire(NewAccount->text()))) return;
     TransferCrit->setText(QStringLiteral("Sending"));
     TransferCrit->setEnabled(false);
     if (!dialogs.Ask(QStringLiteral("Delete macros off your computer?"))) return;
@@ -351,8 +351,8 @@ void AccountDisplay::ABCSort_Click() {
 void AccountDisplay::RefreshCritInfo() {
     // The server sends the whole list again, and a list is added after the rows already held: start afresh.
     app.Account.CritTable = EmptyCritGrid();
-    app.lodge->SendToServer("AccountLoad" + ToWire(app.lodge->UserName->text()) + "/" +
-                            ToWire(app.lodge->Password->text()));
+    app.link->SendToServer("AccountLoad" + ToWire(app.link->AccountName()) + "/" +
+                            ToWire(app.link->AccountPassword()));
 }
 
 void AccountDisplay::ChangePassword_Click() {
@@ -373,6 +373,10 @@ void AccountDisplay::DeleteCharacter_Click() {
 void AccountDisplay::MakeChar_Click() {
     if (!MakeuserWindow) {
         MakeuserWindow = new Makeuser(app);
+        MakeuserWindow->BackToAccounts = [this] {
+            show();
+            TakeKeyboard();
+        };
         MakeuserWindow->Form_Load();
     }
     hide();
@@ -384,7 +388,7 @@ void AccountDisplay::MakeChar_Click() {
 void AccountDisplay::closeEvent(QCloseEvent* event) {
     // The account manager stands for the application while the login window is hidden.
     event->accept();
-    if (app.lodge) app.lodge->CloseComline();
+    if (app.link) app.link->CloseComline();
     app.platform.ending.End();
 }
 

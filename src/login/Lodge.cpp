@@ -63,6 +63,7 @@ const QString Lodge::TestAccessCode = QStringLiteral("gl0am");
 Lodge::Lodge(App& app_, QString commandLine)
     : Receiver(app_.Bzip2), app(app_), CommandLine(std::move(commandLine)) {
     app.lodge = this;
+    app.link = this;
     BuildControls();
     AccountWindow = std::make_unique<AccountDisplay>(app);
 }
@@ -76,6 +77,7 @@ Lodge::~Lodge() {
     GameWindow.reset();
     AccountWindow.reset();
     if (app.lodge == this) app.lodge = nullptr;
+    if (app.link == this) app.link = nullptr;
 }
 
 bool Lodge::Ended() const { return app.platform.ending.Ended(); }

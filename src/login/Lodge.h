@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ReceivePath.h"
+#include "login/ServerLink.h"
 
 class QAction;
 class QComboBox;
@@ -26,7 +27,7 @@ class App;
 class Game;
 class ImageButton;
 
-class Lodge : public QMainWindow {
+class Lodge : public QMainWindow, public ServerLink {
     Q_OBJECT
 public:
     // commandLine: the program's arguments joined with single blanks ("" when none).
@@ -51,15 +52,19 @@ public:
     void LoginTimer_Timer();
     void CreateAccountTimer_Timer();
 
-    // The wire.
-    // Enciphers and sends one message. False when nothing was sent (no key yet, or not connected, in which
-    // case the application has ended).
-    bool SendToServer(const std::string& message);
+    // The wire, and what the other windows use of it. CloseComline does not raise the server's closing
+    // (Comline_Close).
+    bool SendToServer(const std::string& message) override;
     void Comline_DataArrival();
     void Comline_Close();
-    // Closes the connection from our side; the server's closing (Comline_Close) is not raised by it.
-    void CloseComline();
+    void CloseComline() override;
     bool ComlineConnected() const;
+    QString AccountName() const override;
+    QString AccountPassword() const override;
+    void SetAccountPassword(const QString& password) override;
+    int ServerIndex() const override;
+    QString LocalAddress() const override;
+    void WhenMessagesQueued(QObject* receiver, std::function<void()> ready) override;
 
     // The login-phase dispatcher: one scan of the queue.
     void Worker_Timer();

@@ -1,5 +1,6 @@
 // The login window's connection: connecting and logging in, sending, receiving, the server's closing.
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,16 @@ void Lodge::ConnectAndLogin(int mode) {
 }
 
 bool Lodge::ComlineConnected() const { return Comline->state() == QAbstractSocket::ConnectedState; }
+
+QString Lodge::AccountName() const { return UserName->text(); }
+QString Lodge::AccountPassword() const { return Password->text(); }
+void Lodge::SetAccountPassword(const QString& password) { Password->setText(password); }
+int Lodge::ServerIndex() const { return ServerChoice->currentIndex(); }
+QString Lodge::LocalAddress() const { return Comline->localAddress().toString(); }
+
+void Lodge::WhenMessagesQueued(QObject* receiver, std::function<void()> ready) {
+    connect(this, &Lodge::messagesQueued, receiver, std::move(ready));
+}
 
 void Lodge::CloseComline() {
     const QSignalBlocker quiet(Comline);

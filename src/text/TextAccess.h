@@ -4,7 +4,8 @@
 
 namespace gr {
 
-// Makes the text display known to Qt's accessibility; once per program, harmless when called again.
+// Makes the text display known to Qt's accessibility; once per program (the application does it at
+// start), harmless when called again.
 void InstallTextAccess();
 
 } // namespace gr

@@ -19,7 +19,6 @@
 #include <utility>
 
 #include "core/WireText.h"
-#include "text/TextAccess.h"
 #include "platform/Shell.h"
 
 namespace gr {
@@ -63,7 +62,6 @@ const QColor kCurrentText(0x10, 0x08, 0x1c);
 TextWindow::TextWindow(Shell& shell, RandomSource& random, QWidget* parent)
     : QAbstractScrollArea(parent), shell(shell), random(random), doc(new QTextDocument(this)),
       frameTimer(new QTimer(this)) {
-    InstallTextAccess();
     setObjectName(QStringLiteral("TD"));
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);

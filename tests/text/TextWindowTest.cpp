@@ -1,5 +1,6 @@
 // The text display TD: styled runs in the document, trimming, pausing, and clicks on links.
 #include "text/TextWindow.h"
+#include "text/TextAccess.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -48,6 +49,8 @@ class TextDisplay : public ::testing::Test {
     FakeShell shell;
     ScriptedRandom random{{3}};
     TextWindow TD{shell, random};
+    // As the application does at start.
+    const bool accessible = (InstallTextAccess(), true);
 };
 
 TEST_F(TextDisplay, LinesBecomeStyledRuns) {
