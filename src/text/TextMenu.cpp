@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QMenu>
 #include <QTextDocumentWriter>
+#include <algorithm>
 
 #include "core/Numbers.h"
 #include "core/SafeName.h"
 #include "core/WireText.h"
 #include "text/FindBar.h"
+#include "text/TextMarkup.h"
 #include "text/TextWindow.h"
 
 namespace gr {
@@ -63,7 +65,9 @@ void TextMenu::ReadOptions() {
         TD.TextSize = 8;
         return;
     }
-    const int size = ToInt32(LeadingNumber(ToWire(stored)));
+    // Any size the player may have chosen (a size between the menu's is kept), but none that the markup
+    // could not show: a stored 5000 would make every line 5000 points.
+    const int size = std::clamp(ToInt32(LeadingNumber(ToWire(stored))), kTextSizes.front(), kMaxFontSize);
     for (std::size_t i = 0; i < kTextSizes.size(); ++i)
         TextSizeItems[i]->setChecked(kTextSizes[i] == size);
     TD.TextSize = size;

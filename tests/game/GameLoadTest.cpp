@@ -58,6 +58,11 @@ TEST_F(GameLoad, StoredSettings) {
         {"200000", 100000, "11", 11, -1},
         {"abc", 40000, "18", 18, 5},
         {"5000", 5000, "", 8, -1},
+        // Kept within what the menu and the markup can show: 8 to 50 points.
+        {"5000", 5000, "5000", 50, -1},
+        {"5000", 5000, "50", 50, -1},
+        {"5000", 5000, "3", 8, 0},
+        {"5000", 5000, "-20", 8, 0},
     };
     for (const auto& c : cases) {
         PresetSetting(QStringLiteral("Buffer_Size"), QString::fromLatin1(c.buffer));
