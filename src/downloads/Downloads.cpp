@@ -109,7 +109,7 @@ void Downloads::Start(Job job) {
     url.setScheme(QStringLiteral("http"));
     url.setHost(QString::fromStdString(Host->Host));
     url.setPort(Host->Port);
-    url.setPath(job.Request.Path);
+    url.setPath(job.Request.Path, QUrl::TolerantMode); // its escapes are the path's own
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     // The body as it is on the host: its length is then the announced length, and the bound counts the

@@ -19,14 +19,17 @@ struct WebHost {
 // for anything else (user names, paths, schemes, blanks, an empty host).
 std::optional<WebHost> ParseWebHost(std::string_view text);
 
-// A path we may ask the web host for: starts with "/", made of segments of letters, digits, "." "_" "-",
-// none of them empty or starting with "." (so no ".."), no query and no escapes; at most kMaxWebPath
-// characters.
+// A path we may ask the web host for: starts with "/", made of segments of letters, digits, "." "_" "-"
+// and upper-case "%HH" escapes of a few other printable bytes (a blank, an apostrophe; never "/", a backslash,
+// ":", "%" nor a control byte), none of them empty or starting with "." (so no ".."), no query; at most
+// kMaxWebPath characters.
 bool IsSafeWebPath(std::string_view path);
-// A file a download may write, relative to the data folder: the same segments without the leading "/",
-// at least one folder deep ("gfx/1149.jpg"), so it never names anything outside the data folder nor the
-// files at its top.
+// A file a download may write, relative to the data folder: the same segments, the escaped bytes as they
+// are, without the leading "/", at least one folder deep ("gfx/1149.jpg", "sounds/door open.wav"), so it
+// never names anything outside the data folder nor the files at its top.
 bool IsSafeLocalFile(std::string_view file);
+// A name as one segment of a web path: every byte but letters, digits, "." "_" "-" as "%HH".
+std::string EscapedWebName(std::string_view name);
 constexpr std::size_t kMaxWebPath = 200;
 
 // Picture numbers: the server's text of a picture number, when it is only decimal digits (at most four)

@@ -88,7 +88,8 @@ bool ReadTrack(std::string_view track, std::vector<TimedEvent>& events, bool& so
             status = 0;
             if (meta && type == kEndOfTrack) {
                 events.back().Sounds = false;
-                return *length == 0 && at == track.size();
+                // What follows in the chunk the player skips unread: nothing of it plays or counts.
+                return *length == 0;
             }
             continue;
         }

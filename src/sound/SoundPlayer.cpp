@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "platform/Media.h"
 #include "downloads/Downloads.h"
@@ -15,6 +16,8 @@ MediaAlias AliasOf(SoundKind kind) {
 std::size_t Slot(SoundKind kind) {
     return kind == SoundKind::Effect ? 0 : 1;
 }
+constexpr std::chrono::minutes kRetryAfter{1};
+constexpr std::size_t kMaxFailuresKept = 256;
 } // namespace
 
 SoundPlayer::SoundPlayer(Media& media, Downloads& downloads, QString folder,
@@ -66,6 +69,13 @@ void SoundPlayer::Play(SoundKind kind, const std::string& name) {
         Start(kind, local);
         return;
     }
+    if (const auto failed = FailedAt.find(local); failed != FailedAt.end()) {
+        if (Now() - failed->second < kRetryAfter) {
+            ShowDownloading();
+            return;
+        }
+        FailedAt.erase(failed);
+    }
     DownloadRequest request;
     request.Kind = kind == SoundKind::Effect ? DownloadKind::Sound : DownloadKind::Music;
     request.Path = QString::fromStdString(file->Web);
@@ -74,7 +84,8 @@ void SoundPlayer::Play(SoundKind kind, const std::string& name) {
     request.Accept = [kind](const QByteArray& body) {
         return IsSoundFile(kind, std::string_view(body.constData(), std::size_t(body.size())));
     };
-    if (Service.Fetch(std::move(request), this, [this, kind, name](const DownloadResult& result) {
+    if (Service.Fetch(std::move(request), this, [this, kind, name, local](const DownloadResult& result) {
+            if (!result.Saved) Failed(local);
             Arrived(kind, name, result.Saved);
         }))
         wait = {name, local};
@@ -88,6 +99,18 @@ bool SoundPlayer::IsKept(SoundKind kind, const QString& file) {
     if (!f.open(QIODevice::ReadOnly) || f.size() > qint64(MaxSoundBytes(kind))) return false;
     const QByteArray bytes = f.read(qint64(MaxSoundBytes(kind)));
     return IsSoundFile(kind, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+void SoundPlayer::Failed(const QString& file) {
+    const auto now = Now();
+    if (FailedAt.size() >= kMaxFailuresKept)
+        std::erase_if(FailedAt, [&](const auto& entry) { return now - entry.second >= kRetryAfter; });
+    // Still full of fresh failures (a server naming ever new files): the oldest is forgotten first.
+    if (FailedAt.size() >= kMaxFailuresKept)
+        FailedAt.erase(std::min_element(FailedAt.begin(), FailedAt.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        }));
+    FailedAt[file] = now;
 }
 
 void SoundPlayer::Arrived(SoundKind kind, const std::string& name, bool saved) {

@@ -2,10 +2,14 @@
 // The game's sound effects and music. A name the server sends plays its file from "sounds/" or "music/" in
 // the data folder; a missing file is fetched from the web host first, in the background, and plays once it
 // is saved. Only one effect and one piece are open at a time: each new request stops the one before, and a
-// newer request replaces one still waiting for its download. Music loops until it is stopped.
+// newer request replaces one still waiting for its download. Music loops until it is stopped. A file that
+// could not be fetched (refused by the web host, or not what it claims to be) is not asked for again within
+// a minute, however often the server names it.
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "sound/SoundRules.h"
@@ -31,6 +35,8 @@ class SoundPlayer final : public QObject {
     void StopAll();
 
     std::string CurrentMusic;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    Clock Now = [] { return std::chrono::steady_clock::now(); };
 
   private:
     struct Waiting {
@@ -41,6 +47,7 @@ class SoundPlayer final : public QObject {
     static bool IsKept(SoundKind kind, const QString& file);
     void Start(SoundKind kind, const QString& file);
     void Arrived(SoundKind kind, const std::string& name, bool saved);
+    void Failed(const QString& file);
     void ShowDownloading();
     void TellProblem();
 
@@ -50,6 +57,7 @@ class SoundPlayer final : public QObject {
     std::function<void(const std::string&)> Say;
     std::function<void(const QString&)> Downloading;
     Waiting Wait[2];
+    std::map<QString, std::chrono::steady_clock::time_point> FailedAt; // by local file, bounded
     bool ProblemTold = false;
 };
 

@@ -1,6 +1,7 @@
 #include "sound/SoundRules.h"
 
 #include "core/SafeName.h"
+#include "downloads/WebPaths.h"
 #include "sound/MidiFile.h"
 #include "sound/WaveFile.h"
 
@@ -8,9 +9,11 @@ namespace gr {
 
 std::optional<SoundFile> SoundFileFor(SoundKind kind, std::string_view name) {
     if (!IsSafeFileNamePart(name)) return std::nullopt;
+    // On the disk as the server names it ("sounds/door open.wav"); on the web escaped ("door%20open").
     const std::string n(name);
-    if (kind == SoundKind::Effect) return SoundFile{"sounds/" + n + ".wav", "/grsounds/" + n + ".wav"};
-    return SoundFile{"music/" + n + ".mid", "/grmusic/" + n + ".mid"};
+    const std::string web = EscapedWebName(name);
+    if (kind == SoundKind::Effect) return SoundFile{"sounds/" + n + ".wav", "/grsounds/" + web + ".wav"};
+    return SoundFile{"music/" + n + ".mid", "/grmusic/" + web + ".mid"};
 }
 
 std::size_t MaxSoundBytes(SoundKind kind) {

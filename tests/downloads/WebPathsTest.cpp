@@ -59,12 +59,34 @@ TEST(WebPaths, AcceptsOnlyPlainPathsAndFiles) {
         {"gfx\\1.jpg", false, false},
         {"/C:/x.jpg", false, false},
         {"//evil.example/x", false, false},
+        // A blank or an apostrophe: escaped on the web, as they are on the disk; never a way out.
+        {"/grsounds/giant%27s%20step.wav", true, false},
+        {"sounds/giant's step.wav", false, true},
+        {"/grsounds/a%2Fb.wav", false, false},
+        {"/grsounds/%2E%2E/x.wav", false, false},
+        {"/grsounds/a%5Cb.wav", false, false},
+        {"/grsounds/a%3Ab.wav", false, false},
+        {"/grsounds/a%25b.wav", false, false},
+        {"/grsounds/a%0Ab.wav", false, false},
+        {"/grsounds/a%41.wav", false, false}, // one spelling for each name
+        {"/grsounds/a%2", false, false},
+        {"/grsounds/a%20", true, false},
+        {"sounds/a:b.wav", false, false},
+        {"sounds/a?b.wav", false, false},
+        {"sounds/a\tb.wav", false, false},
+        {"sounds/ .wav", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.path, IsSafeWebPath(c.text)) << c.text;
         EXPECT_EQ(c.file, IsSafeLocalFile(c.text)) << c.text;
     }
     EXPECT_FALSE(IsSafeWebPath("/" + std::string(kMaxWebPath, 'a')));
+    // Every name byte escapes to a path the check takes, and only those do.
+    for (int b = 1; b < 256; ++b) {
+        if (b == '/') continue; // a folder's end on the disk, never part of a name
+        const std::string name = "a" + std::string(1, char(b)) + "b";
+        EXPECT_EQ(IsSafeLocalFile("sounds/" + name), IsSafeWebPath("/grsounds/" + EscapedWebName(name))) << b;
+    }
     EXPECT_TRUE(IsSafeWebPath("/" + std::string(kMaxWebPath - 1, 'a')));
 }
 

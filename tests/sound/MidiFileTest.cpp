@@ -61,7 +61,9 @@ TEST(MidiFile, WholeWellFormedPiecesPlay) {
          true},
         {"the end-of-track event cut", Header(0, 1) + Track(kNotes + kEnd.substr(0, 3)), false},
         {"no end-of-track event", Header(0, 1) + Track(kNotes), false},
-        {"events after the end", Header(0, 1) + Track(kNotes + kEnd + kNotes), false},
+        // Bytes after the end of a track: the player skips them unread, as after the last track.
+        {"bytes after the end", Header(0, 1) + Track(kNotes + kEnd + kNotes + "\xff\xff"), true},
+        {"bytes after the last track", Header(0, 1) + Track(kNotes + kEnd) + "junk", true},
         {"a track longer than the file", Header(0, 1) + "MTrk" + Be(1000, 4) + kNotes + kEnd, false},
         {"fewer tracks than the header says", Header(1, 2) + Track(kNotes + kEnd), false},
         {"no tracks", Header(0, 0), false},

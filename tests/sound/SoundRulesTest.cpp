@@ -15,6 +15,10 @@ TEST(SoundRules, NamesBecomeFilesOnlyWhenSafe) {
     ASSERT_TRUE(music);
     EXPECT_EQ("music/town.mid", music->Local);
     EXPECT_EQ("/grmusic/town.mid", music->Web);
+    const auto spaced = SoundFileFor(SoundKind::Effect, "giant's step");
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ("sounds/giant's step.wav", spaced->Local);
+    EXPECT_EQ("/grsounds/giant%27s%20step.wav", spaced->Web);
 
     for (const std::string& name :
          {std::string(), std::string("../gfx/1000"), std::string("a/b"), std::string("a\\b"),

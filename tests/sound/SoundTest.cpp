@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <chrono>
 #include <set>
 
 #include "sound/SoundAndMusic.h"
@@ -66,8 +67,19 @@ TEST_F(Sound, AMissingEffectIsFetchedOnceKeptAndPlayedWhileTheCaptionSaysSo) {
     EXPECT_EQ(QStringLiteral("play sound"), media->Commands.back());
 }
 
-TEST_F(Sound, AnErrorPageIsNeverKeptAndTheNextRequestTriesAgain) {
+TEST_F(Sound, ANameWithABlankOrAnApostropheIsFetchedEscapedAndKeptAsNamed) {
+    Playing(true, true, false);
+    web.Serve("/grsounds/giant%27s%20step.wav", WebHost::Answer(200, Wave(5)));
+    Tick({"Soundgiant's step"});
+    ASSERT_TRUE(WaitFor([&] { return media->Commands.contains(QStringLiteral("play sound")); }));
+    EXPECT_EQ(Wave(5), FileBytes(Kept(QStringLiteral("sounds/giant's step.wav"))));
+    EXPECT_EQ(1, web.Requests("/grsounds/giant%27s%20step.wav"));
+}
+
+TEST_F(Sound, AnErrorPageIsNeverKeptAndIsAskedForAgainOnlyAfterAMinute) {
     Game& g = Playing(false, true, true);
+    auto now = std::chrono::steady_clock::now();
+    g.Audio->Sounds->Now = [&] { return now; };
     web.Serve("/grmusic/town.mid", WebHost::Answer(200, "<html>Sorry</html>", "Content-Type: text/html\r\n"));
     Tick({"Musictown"});
     ASSERT_TRUE(WaitFor([&] { return web.Requests("/grmusic/town.mid") == 1 && Settled(); }));
@@ -78,6 +90,14 @@ TEST_F(Sound, AnErrorPageIsNeverKeptAndTheNextRequestTriesAgain) {
     EXPECT_FALSE(g.windowTitle().contains(QStringLiteral("Downloading")));
 
     web.Serve("/grmusic/town.mid", WebHost::Answer(200, Midi(60)));
+    // The server names it again and again within the minute: nothing is asked for, nothing plays.
+    now += std::chrono::seconds(59);
+    Tick({"Musictown", "Musictown", "Musictown"});
+    QTest::qWait(50);
+    EXPECT_EQ(1, web.Requests("/grmusic/town.mid"));
+    EXPECT_FALSE(g.windowTitle().contains(QStringLiteral("Downloading")));
+
+    now += std::chrono::seconds(1);
     Tick({"Musictown"});
     ASSERT_TRUE(WaitFor([&] { return media->Commands.contains(QStringLiteral("play midi")); }));
     EXPECT_EQ(2, web.Requests("/grmusic/town.mid"));
@@ -86,7 +106,9 @@ TEST_F(Sound, AnErrorPageIsNeverKeptAndTheNextRequestTriesAgain) {
 }
 
 TEST_F(Sound, APieceCutShortIsNeverPlayedAndAKeptOneThatIsCutIsFetchedAgain) {
-    Playing(false, true, true);
+    Game& g = Playing(false, true, true);
+    auto now = std::chrono::steady_clock::now();
+    g.Audio->Sounds->Now = [&] { return now; };
     const QByteArray cut = Midi(60).left(Midi(60).size() - 2); // the end-of-track event cut
     web.Serve("/grmusic/town.mid", WebHost::Answer(200, cut));
     Tick({"Musictown"});
@@ -96,6 +118,7 @@ TEST_F(Sound, APieceCutShortIsNeverPlayedAndAKeptOneThatIsCutIsFetchedAgain) {
 
     Place(QStringLiteral("music/town.mid"), cut);
     web.Serve("/grmusic/town.mid", WebHost::Answer(200, Midi(61)));
+    now += std::chrono::minutes(1);
     Tick({"Musictown"});
     ASSERT_TRUE(WaitFor([&] { return media->Commands.contains(QStringLiteral("play midi")); }));
     EXPECT_EQ(2, web.Requests("/grmusic/town.mid"));
