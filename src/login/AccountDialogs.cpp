@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include "app/App.h"
 #include "core/BoundText.h"
 #include "core/WireText.h"
+#include "login/AccountRecords.h"
 #include "login/ServerLink.h"
 #include "platform/Dialogs.h"
 
@@ -102,6 +105,14 @@ DeleteCharacterDialog::DeleteCharacterDialog(App& app_, QWidget* parent) : QDial
     AddButtons(this, form, QStringLiteral("Delete"));
 }
 
+void ForgetCharacter(App& app, const std::string& character) {
+    for (const auto& key : CharacterSettingKeys(character))
+        app.RemoveSetting(FromWire(key));
+    // Only names that stay inside the data folder reach the file system.
+    for (const auto& file : MacroFileNames(character))
+        QFile::remove(QDir(app.DataFolder).filePath(FromWire(file)));
+}
+
 bool DeleteCharacterDialog::Submit() {
     const QString name = Character->currentText();
     if (name.isEmpty()) return true;
@@ -109,6 +120,7 @@ bool DeleteCharacterDialog::Submit() {
                                   QStringLiteral(" for good? A deleted character cannot be brought back.")))
         return false;
     if (!app.link->SendToServer("AccountDeleteCrit" + ToWire(name))) return true;
+    ForgetCharacter(app, ToWire(name));
     // The server drops the connection next; the closing then says why.
     app.Wire.CharacterDeleted = 1;
     return true;

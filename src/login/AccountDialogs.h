@@ -1,6 +1,7 @@
 #pragma once
 // The account dialogs of the account manager. Each sends one account message to the server.
 #include <QDialog>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -41,7 +42,12 @@ private:
     App& app;
 };
 
-// Deletes one of the account's characters for good; the server then drops the connection.
+// Removes what this machine keeps of a character that leaves the account (deleted or transferred): its
+// per-character settings and its macro files, so that a new character of the same name starts afresh.
+void ForgetCharacter(App& app, const std::string& character);
+
+// Deletes one of the account's characters for good, and what this machine keeps of it; the server then
+// drops the connection.
 class DeleteCharacterDialog : public QDialog {
     Q_OBJECT
 public:

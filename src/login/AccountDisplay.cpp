@@ -336,9 +336,7 @@ void AccountDisplay::TransferCrit_Click() {
     TransferCrit->setText(QStringLiteral("Sending"));
     TransferCrit->setEnabled(false);
     if (!dialogs.Ask(QStringLiteral("Delete macros off your computer?"))) return;
-    for (const auto& key : CharacterSettingKeys(character)) app.RemoveSetting(FromWire(key));
-    // Only names that stay inside the data folder reach the file system.
-    for (const auto& file : MacroFileNames(character)) QFile::remove(QDir(app.DataFolder).filePath(FromWire(file)));
+    ForgetCharacter(app, character);
 }
 
 void AccountDisplay::ABCSort_Click() {

@@ -171,16 +171,25 @@ TEST_F(AccountManager, ChangeEmailShowsTheAddressAndSendsTheNewOne) {
     EXPECT_EQ(std::vector<std::string>{"AccountChangeEmailbob@new.example"}, Sent());
 }
 
-TEST_F(AccountManager, DeletedCharacterExplainsTheClosedConnection) {
+TEST_F(AccountManager, DeletingACharacterForgetsItsFilesAndExplainsTheClosedConnection) {
     Shown(kThree);
     DeleteCharacterDialog dialog(*app);
     ASSERT_EQ(3, dialog.Character->count());
     dialog.Character->setCurrentIndex(2);
+    // What this machine keeps of Brynn: a new Brynn must not inherit it (an auto-sent F1, say).
+    for (const char* file : {"macros_Brynn.txt", "macros1_Brynn_2.txt", "macros_Other.txt"})
+        QFile(QString::fromLatin1(file)).open(QIODevice::WriteOnly);
+    app->SaveSetting(QStringLiteral("LMB_Brynn"), QStringLiteral("3"));
     dialogs.Answers = {false, true};
     EXPECT_FALSE(dialog.Submit());
     EXPECT_TRUE(Sent(0).empty());
+    EXPECT_TRUE(QFile::exists(QStringLiteral("macros_Brynn.txt"))) << "kept until the deletion is confirmed";
     EXPECT_TRUE(dialog.Submit());
     EXPECT_EQ(std::vector<std::string>{"AccountDeleteCritBrynn"}, Sent());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("macros_Brynn.txt")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("macros1_Brynn_2.txt")));
+    EXPECT_TRUE(app->GetSetting(QStringLiteral("LMB_Brynn")).isEmpty());
+    EXPECT_TRUE(QFile::exists(QStringLiteral("macros_Other.txt")));
     EXPECT_EQ(1, app->Wire.CharacterDeleted);
     dialogs.Shown.clear();
     peer.Socket->disconnectFromHost();
