@@ -27,7 +27,15 @@ void GameMacros::Start() {
 void GameMacros::Line(const std::string& command, const std::string& typed) {
     if (!MacroFiles) Start();
     if (command.starts_with("/macroset ")) {
-        if (const auto set = MacroSetCommand(command)) MacroFiles->LoadMacroSet(*set);
+        if (const auto set = MacroSetCommand(command)) {
+            // An open editor follows the switch, its edits kept in the set they were made in, so that
+            // Save never writes one set's texts over another's.
+            if (MacroEditor && MacroEditor->isVisible()) {
+                if (!MacroEditor->ShowSet(*set)) return;
+            } else {
+                MacroFiles->LoadMacroSet(*set);
+            }
+        }
         Window.Print("Macro set changed.");
         return;
     }

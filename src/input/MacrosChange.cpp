@@ -124,18 +124,23 @@ void MacrosChange::Save_Click() {
 }
 
 void MacrosChange::MacroSet_Click(int index) {
+    if (!ShowSet(index)) return;
+    // Once the click is over: an arrow key that chose the set moves the focus onto it after this.
+    QTimer::singleShot(0, Save, [this] { Save->setFocus(Qt::OtherFocusReason); });
+}
+
+bool MacrosChange::ShowSet(int index) {
     // The set on screen goes back to its file before the other one is read; a set the player did not
     // touch is left as its file has it.
     const MacroTable table = OnScreen();
     if (table != Filled && !WriteSet(table)) {
         // Not written: the edits stay on screen with their set, rather than being lost.
         MacroSet[std::size_t(Sets.CurrentSet())]->setChecked(true);
-        return;
+        return false;
     }
-    // Once the click is over: an arrow key that chose the set moves the focus onto it after this.
-    QTimer::singleShot(0, Save, [this] { Save->setFocus(Qt::OtherFocusReason); });
     Sets.LoadMacroSet(index);
     Fill();
+    return true;
 }
 
 void MacrosChange::Cancel_Click() {

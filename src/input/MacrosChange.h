@@ -29,6 +29,9 @@ class MacrosChange : public QDialog {
     void Save_Click();
     void Cancel_Click();
     void MacroSet_Click(int index);
+    // Shows set index (0 to 3) and makes it the current set, once the edits on screen are in their own
+    // set's file; false (and nothing switched) when they could not be written.
+    bool ShowSet(int index);
 
     // Told when a set could not be written to its file.
     std::function<void(const std::string&)> Report;

@@ -297,6 +297,33 @@ TEST_F(GameMacros, TheEditorChangesSwitchesAndSaves) {
     EXPECT_EQ("GeneralChatold one new", Sent(2).back());
 }
 
+TEST_F(GameMacros, AnOpenEditorFollowsTheSetTheCommandChooses) {
+    Files = {{QStringLiteral("macros_Aldric.txt"), FileOf({{"first", "0"}})},
+             {QStringLiteral("macros_Aldric_1.txt"), FileOf({{"second", "1"}})}};
+    Game& g = Shown();
+    MacrosChange& e = Editor(g);
+    Key(Qt::Key_End);
+    Keys(QStringLiteral(" too")); // an edit of set 1, not saved yet
+
+    // Back in the game window, the player switches sets with the command.
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.TI->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == g.TI; }));
+    TypeLine(QStringLiteral("/macroset 2"));
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(e.MacroSet[1]->isChecked());
+    EXPECT_EQ(QStringLiteral("second"), e.Macro[0]->text());
+    EXPECT_EQ(FileOf({{"first too", " 0 "}}, " 0 "), ReadFile(QStringLiteral("macros_Aldric.txt")))
+        << "the edit went to the set it was made in";
+
+    // Save writes what the editor shows into the set it shows.
+    e.Save->click();
+    EXPECT_EQ(FileOf({{"second", " 1 "}}, " 0 "), ReadFile(QStringLiteral("macros_Aldric_1.txt")));
+    EXPECT_EQ(FileOf({{"first too", " 0 "}}, " 0 "), ReadFile(QStringLiteral("macros_Aldric.txt")));
+    EXPECT_EQ("second", app->Session.Macros[0][0]);
+}
+
 TEST_F(GameMacros, EscapeCancelsAndEveryControlHasAName) {
     Files = {{QStringLiteral("macros_Aldric.txt"), FileOf({{"kept", "0"}})}};
     Game& g = Shown();
