@@ -1,7 +1,10 @@
 // Server bytes through the receive path: the first byte says how long the reads are, the rest is cut into
 // reads of that length; every message goes into the queue, which dispatcher ticks empty, each message
-// recognised as both dispatchers recognise it. What arrives must not depend on how the reads cut the text:
-// the messages taken out of the queue are exactly those of the whole text given in one read.
+// recognised as both dispatchers recognise it. The queue may be full (the first byte's top bits say how few
+// messages it takes at a time): what does not fit waits in the assembler, which goes on where it stopped,
+// and nothing more is read meanwhile, as the client does. What arrives must depend neither on how the reads
+// cut the text nor on where the queue was full: the messages taken out of the queue are exactly those of the
+// whole text given in one read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,8 +47,9 @@ int gr::fuzz::Receive(const std::uint8_t* data, std::size_t size) {
     r.Expected.clear();
 
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::size_t step = 1 + data[0] % 64; // the size of the reads
-    bool dropped = false;
+    const std::size_t step = 1 + data[0] % 64;                      // the size of the reads
+    const std::size_t room = std::size_t(1) << (2 * (data[0] >> 6)); // messages the queue takes: 1 to 64
+    const gr::MessageTaker take = [&](std::string_view m) { return r.Queue.Size() < room && r.Queue.Put(m); };
     const auto handle = [&](const std::string& m) {
         Check(!m.empty());
         // The first messages are recognised as both dispatchers do; all of them would cost most of the time
@@ -58,8 +62,12 @@ int gr::fuzz::Receive(const std::uint8_t* data, std::size_t size) {
         return true;
     };
     for (std::size_t at = 0; at < input.size(); at += step) {
-        r.Cut.Feed(input.substr(at, step), [&](std::string_view m) { dropped |= !r.Queue.Put(m); });
+        bool drained = r.Cut.Take(input.substr(at, step), take);
         gr::DispatchTick(r.Queue, r.Message, handle);
+        while (!drained) {
+            drained = r.Cut.Drain(take);
+            gr::DispatchTick(r.Queue, r.Message, handle);
+        }
     }
     while (r.Queue.HasMessages())
         gr::DispatchTick(r.Queue, r.Message, handle);
@@ -67,7 +75,8 @@ int gr::fuzz::Receive(const std::uint8_t* data, std::size_t size) {
 
     r.Whole.Feed(input, [&](std::string_view m) { r.Expected.emplace_back(m); });
     Check(r.Whole.ReceiveBuffer() == r.Cut.ReceiveBuffer());
-    if (!dropped) Check(r.Dispatched == r.Expected);
+    Check(!r.Cut.HasBacklog());
+    Check(r.Dispatched == r.Expected);
     return 0;
 }
 

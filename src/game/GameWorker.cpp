@@ -41,6 +41,7 @@ void Game::Worker_Timer() {
         return !Ended();
     });
     InWorkerTick = false;
+    if (app.link && !Ended()) app.link->ResumeReceiving(); // the tick made room
     if (!Ended() && app.Wire.InQueue.HasMessages()) ScheduleWorker();
 }
 

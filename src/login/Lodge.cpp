@@ -35,6 +35,7 @@ namespace {
 constexpr int kLoginFrames = 29;
 constexpr int kCreateAccountFrames = 38;
 constexpr int kAnimationMs = 50;
+constexpr qint64 kComlineBufferBytes = 1024 * 1024;
 constexpr int kWindowWidth = 520;
 constexpr int kWindowHeight = 400;
 
@@ -217,6 +218,9 @@ void Lodge::BuildControls() {
     Worker->setSingleShot(true);
     Worker->setInterval(0);
     Comline = new QTcpSocket(this);
+    // Bounded, so that while the receive queue is full nothing more is taken from the network: the server's
+    // sending waits (the connection's own flow control) instead of the client's memory growing.
+    Comline->setReadBufferSize(kComlineBufferBytes);
 
     connect(Login[0], &ImageButton::clicked, this, [this] { Login_Click(0); });
     connect(Login[1], &ImageButton::clicked, this, [this] { Login_Click(1); });

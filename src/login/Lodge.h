@@ -65,6 +65,7 @@ public:
     int ServerIndex() const override;
     QString LocalAddress() const override;
     void WhenMessagesQueued(QObject* receiver, std::function<void()> ready) override;
+    void ResumeReceiving() override;
 
     // The login-phase dispatcher: one scan of the queue.
     void Worker_Timer();

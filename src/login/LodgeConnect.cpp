@@ -162,18 +162,25 @@ bool Lodge::SendToServer(const std::string& message) {
 
 void Lodge::Comline_DataArrival() {
     if (Ended()) return;
-    const QByteArray received = Comline->readAll();
     InQueue& queue = app.Wire.InQueue;
+    // At the queue's bound the rest waits in the assembler, in order, and nothing more is read: the
+    // socket's bounded buffer fills and the server has to wait. The dispatcher makes room and calls
+    // ResumeReceiving; so a flood costs time, never memory nor a message.
+    const MessageTaker take = [&queue](std::string_view message) { return queue.Put(message); };
     try {
-        // Once the queue refuses a message, the rest of what arrived cannot enter either: it is abandoned
-        // rather than decompressed for nothing (a few kilobytes of chunks can expand to gigabytes).
-        Receiver.Feed(std::string_view(received.constData(), std::size_t(received.size())), [&](std::string_view message) {
-            if (!queue.Put(message)) throw RunTimeError("receive queue full");
-        });
+        if (Receiver.Drain(take) && Comline->bytesAvailable() > 0) {
+            const QByteArray received = Comline->readAll();
+            Receiver.Take(std::string_view(received.constData(), std::size_t(received.size())), take);
+        }
     } catch (const std::exception&) {
-        // A failure abandons the rest of the batch; what was queued stays queued.
+        // Out of memory while decompressing: what was queued stays queued.
     }
     if (queue.HasMessages()) emit messagesQueued();
+}
+
+void Lodge::ResumeReceiving() {
+    if (Ended()) return;
+    if (Receiver.HasBacklog() || Comline->bytesAvailable() > 0) Comline_DataArrival();
 }
 
 void Lodge::Comline_Close() {

@@ -30,6 +30,7 @@ void Lodge::Worker_Timer() {
     InWorkerTick = true;
     DispatchTick(app.Wire.InQueue, WorkerMessage, [this](const std::string& m) { return Dispatch(m) && !Ended(); });
     InWorkerTick = false;
+    ResumeReceiving(); // the tick made room
     if (!Ended() && app.Wire.InQueue.HasMessages()) ScheduleWorker();
 }
 

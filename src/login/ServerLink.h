@@ -25,6 +25,8 @@ class ServerLink {
     virtual QString LocalAddress() const = 0;
     // Calls ready (in receiver's thread, while receiver lives) whenever messages were put into the queue.
     virtual void WhenMessagesQueued(QObject* receiver, std::function<void()> ready) = 0;
+    // A dispatcher made room in the queue: what waits for room goes in, and reading goes on.
+    virtual void ResumeReceiving() = 0;
 
   protected:
     ~ServerLink() = default;

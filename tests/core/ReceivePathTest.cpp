@@ -3,6 +3,7 @@
 #include <bzlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -157,20 +158,42 @@ TEST(ReceivePath, UnterminatedFloodIsDropped) {
     EXPECT_EQ(Messages{"ok"}, assembler.Feed("ok%${[}]"));
 }
 
-TEST(ReceivePath, AFloodOfTinyMessagesStopsAtTheQueueBound) {
-    // A small chunk that expands to millions of one-byte messages: the queue keeps what its memory bound
-    // allows, oldest first, and no more.
+TEST(ReceivePath, AFloodOfTinyMessagesWaitsAtTheQueueBoundAndLosesNothing) {
+    // A small chunk that expands to millions of one-byte messages, a plain batch behind it in the same
+    // read: the queue fills to its bound, the rest waits where it stands, and as the queue is emptied
+    // every message arrives, in order, the last one too.
     std::string flood;
-    for (int i = 0; i < 2'000'000; ++i) flood += "x%$";
+    for (int i = 0; i < 2'000'000; ++i) flood += (i % 2 ? "x%$" : "y%$");
     const std::string chunk = ServerForm(Compress(flood));
     ASSERT_LT(chunk.size(), 4096u);
     ReceiveAssembler assembler(Bzip2Api::Linked());
     InQueue queue;
-    std::size_t dropped = 0;
-    assembler.Feed(chunk + "{[}]", [&](std::string_view m) { dropped += queue.Put(m) ? 0 : 1; });
-    EXPECT_LE(queue.QueuedBytes(), kMaxQueuedBytes);
-    EXPECT_GT(dropped, 0u);
-    EXPECT_EQ(2'000'000u, queue.Size() + dropped);
+    const MessageTaker put = [&](std::string_view m) { return queue.Put(m); };
+    EXPECT_FALSE(assembler.Take(chunk + "&SYplain%${[}]after%$Monitor%${[}]", put));
+    EXPECT_TRUE(assembler.HasBacklog());
+    // As the dispatcher does: a tick takes a few messages, then what waits goes in.
+    std::size_t flooded = 0;
+    std::size_t mostQueued = 0;
+    bool inOrder = true;
+    Messages rest;
+    std::string message;
+    for (int tick = 0; tick < 1'000'000; ++tick) {
+        mostQueued = std::max(mostQueued, queue.QueuedBytes());
+        for (int i = 0; i < kInQueueSlots && queue.TakeOldest(message); ++i) {
+            if (flooded == 2'000'000) {
+                rest.push_back(message);
+                continue;
+            }
+            inOrder &= message == (flooded % 2 ? "x" : "y");
+            ++flooded;
+        }
+        if (assembler.Drain(put) && !queue.HasMessages()) break;
+    }
+    EXPECT_LE(mostQueued, kMaxQueuedBytes);
+    EXPECT_EQ(2'000'000u, flooded);
+    EXPECT_TRUE(inOrder);
+    EXPECT_FALSE(assembler.HasBacklog());
+    EXPECT_EQ((Messages{"plain", "after", "Monitor"}), rest);
 }
 
 } // namespace

@@ -9,12 +9,15 @@
 #include <bzlib.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <numeric>
 #include <random>
 #include <set>
 
+#include "core/InQueue.h"
 #include "core/ReceivePath.h"
 #include "login/AccountRecords.h"
 #include "support/GameFixture.h"
@@ -217,6 +220,40 @@ TEST_F(HostileServer, FloodsOfEveryKeywordAndNamesThatLeaveTheirFolders) {
     peer.Send("Sound../../evil%$Sound/etc/passwd%$Music..\\..\\evil.mid%$Music/tmp/x%$Sound" +
               std::string(300, 'a') + "%$SoundCON%$Musicnul%${[}]");
     Holds("keyword floods and names", rss);
+}
+
+TEST_F(HostileServer, AFloodThatFillsTheQueueLosesNothingBehindIt) {
+    // One read of compressed chunks that expand to millions of tiny messages, three times what the
+    // receive queue may hold, then a plain batch: the client stops reading at the bound, drains the flood
+    // as fast as it dispatches, and answers the "Monitor" behind it; its memory stays bounded.
+    Entered();
+    ASSERT_TRUE(Answers());
+    peer.Received.clear();
+    const double rss = RssMb();
+    constexpr int kMessages = 4'000'000;
+    constexpr int kPerChunk = 1'000'000; // 3 MB of text a chunk, within a chunk's bound
+    std::string chunk;
+    for (int i = 0; i < kPerChunk; ++i)
+        chunk += "A%$";
+    const std::string compressed = Compressed(chunk);
+    std::string flood;
+    for (int i = 0; i < kMessages / kPerChunk; ++i)
+        flood += (i ? "&SY" : "") + compressed;
+    ASSERT_GT(std::size_t(kMessages) * kQueuedMessageCost, 2 * kMaxQueuedBytes);
+    const auto start = std::chrono::steady_clock::now();
+    peer.Send(flood + "{[}]Monitorstaff0%${[}]");
+    const bool answered = WaitFor(
+        [&] {
+            for (const std::string& m : peer.Messages(kKey))
+                if (m.starts_with("Monitorstaff0/")) return true;
+            return false;
+        },
+        120000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(answered) << "the Monitor behind the flood was lost";
+    std::printf("flood of %d messages drained in %.1f s\n", kMessages, seconds);
+    EXPECT_LE(app->Wire.InQueue.QueuedBytes(), kMaxQueuedBytes);
+    Holds("a flood past the queue's bound", rss);
 }
 
 TEST_F(HostileServer, EveryLineArrivesOnceAndInOrderHoweverItIsFramedAndWhateverComesBetween) {
