@@ -78,7 +78,8 @@ void EquipmentPanel::Equipment(std::string_view value) {
     const std::size_t s = change.Slot;
     List[s] = change.Name;
     List[s + kEquipmentSlots] = change.Picture;
-    const int picture = change.Name.empty() ? 0 : PictureNumber(change.Picture);
+    // An item without a name still shows its picture, as the server drew it; a slot emptied has none.
+    const int picture = PictureNumber(change.Picture);
     Window().SetSlot(s, change.Name, picture);
     if (s >= kMainEquipmentSlots) return;
     const QString shown = PanelText(change.Name);

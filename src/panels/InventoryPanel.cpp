@@ -1,5 +1,7 @@
 #include "panels/InventoryPanel.h"
 
+#include "core/RunTimeError.h"
+
 namespace gr {
 
 InventoryPanel::InventoryPanel(PanelContext& context_, QWidget* parent) : QObject(parent), context(context_) {
@@ -18,7 +20,8 @@ void InventoryPanel::Inventory(std::string_view value) {
         InventG[i]->setToolTip(QString());
         InventG[i]->setAccessibleName(QStringLiteral("Empty inventory slot"));
     }
-    const auto items = ParseInventory(value);
+    bool complete = true;
+    const auto items = ParseInventory(value, &complete);
     for (std::size_t i = 0; i < items.size(); ++i) {
         Names[i] = items[i].Name;
         const QString shown = PanelText(items[i].Name);
@@ -26,6 +29,8 @@ void InventoryPanel::Inventory(std::string_view value) {
         InventG[i]->setAccessibleName(shown.isEmpty() ? QStringLiteral("Empty inventory slot") : shown);
         ShowPicture(InventG[i], context.Pictures, items[i].Picture);
     }
+    // What fitted stays shown; the list's failure still ends the handler, as any failure does.
+    if (!complete) throw RunTimeError("Inventory: the list fails after the items shown");
 }
 
 void InventoryPanel::InventG_MouseDown(std::size_t n, bool left) {

@@ -128,15 +128,22 @@ std::optional<RoomObjectSlot> RoomSlot(const std::vector<RoomObject>& objects, s
     return slot;
 }
 
-std::vector<InventoryItem> ParseInventory(std::string_view value) {
+std::vector<InventoryItem> ParseInventory(std::string_view value, bool* complete) {
     std::vector<InventoryItem> items;
+    if (complete) *complete = true;
     if (value.empty()) return items;
-    // Pairs and the closing empty field: 2 * slots + 1 fields at most.
-    const auto fields = BoundedFields(value, 2 * kInventorySlots + 1, "Inventory");
-    if (fields.size() % 2 == 0 || fields.size() < 3)
-        throw RunTimeError("Inventory: the list does not end in pairs");
-    for (std::size_t p = 0; p + 1 < fields.size(); p += 2)
-        items.push_back({std::string(fields[p]), PictureNumber(fields[p + 1])});
+    // Pairs and the closing empty field: 2 * slots + 1 fields at most are read.
+    std::vector<std::string_view> fields;
+    FieldReader reader(value);
+    while (!reader.AtEnd() && fields.size() < 2 * kInventorySlots + 1)
+        fields.push_back(reader.Next());
+    // The list ends where the field after a pair is its last one; past the fields read, it never does.
+    const std::size_t last = reader.AtEnd() ? fields.size() - 1 : std::size_t(-1);
+    for (std::size_t i = 0; i < kInventorySlots && 2 * i + 1 < fields.size(); ++i) {
+        items.push_back({std::string(fields[2 * i]), PictureNumber(fields[2 * i + 1])});
+        if (last == 2 * (i + 1)) return items;
+    }
+    if (complete) *complete = false;
     return items;
 }
 

@@ -68,8 +68,10 @@ struct InventoryItem {
     int Picture = 0;
 };
 // Pairs name / picture, the list ending with "/": at most kInventorySlots items. An empty value is an empty
-// inventory. A list without its closing "/" (an odd field count) or with more items than slots throws.
-std::vector<InventoryItem> ParseInventory(std::string_view value);
+// inventory. The slots fill pair after pair as the server's list goes: a list that fails (no closing "/",
+// more pairs than slots) still gives the items before the failure; complete, when given, says whether the
+// list ended as it should.
+std::vector<InventoryItem> ParseInventory(std::string_view value, bool* complete = nullptr);
 
 // The command captions ("&" doubled), every field including the trailing empty one: at most
 // kCommandEntries fields, more throw.

@@ -95,10 +95,20 @@ TEST(PanelRules, InventoryPairsAndTheirFailures) {
     EXPECT_EQ(1100, items[0].Picture);
     EXPECT_EQ("a bun", items[1].Name);
     EXPECT_EQ(0, items[1].Picture);
-    EXPECT_EQ(kInventorySlots, ParseInventory(Repeat("x/1000/", 14)).size());
-    for (const std::string& bad : {std::string("a/1"), std::string("a/1/b/"), std::string("abc"),
-                                   std::string("/"), Repeat("x/1000/", 15), Repeat("x/1000/", 3000)})
-        EXPECT_THROW(ParseInventory(bad), RunTimeError) << bad.substr(0, 40);
+    bool complete = false;
+    EXPECT_EQ(kInventorySlots, ParseInventory(Repeat("x/1000/", 14), &complete).size());
+    EXPECT_TRUE(complete);
+    // A list that fails still fills the slots before the failure, as the server's list goes.
+    const struct {
+        std::string value;
+        std::size_t shown;
+    } failing[] = {{"a/1", 1},         {"a/1/b/2", 2}, {"a/1/b/", 2}, {"abc", 0}, {"/", 1},
+                   {Repeat("x/1000/", 15), kInventorySlots}, {Repeat("x/1000/", 3000), kInventorySlots}};
+    for (const auto& c : failing) {
+        complete = true;
+        EXPECT_EQ(c.shown, ParseInventory(c.value, &complete).size()) << c.value.substr(0, 40);
+        EXPECT_FALSE(complete) << c.value.substr(0, 40);
+    }
 }
 
 TEST(PanelRules, CommandAndSpellLists) {

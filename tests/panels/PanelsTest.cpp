@@ -319,6 +319,11 @@ TEST_F(Panels, EquipmentSlotsAndTheEquipmentWindow) {
     Tick({"Equipment2"});
     EXPECT_TRUE(eq.EquippedName[2]->text().isEmpty());
     EXPECT_TRUE(eq.EquippedPic[2]->pixmap().isNull());
+    // An item without a name still shows its picture.
+    Tick({"Equipment3//1310"});
+    EXPECT_TRUE(eq.EquippedName[3]->text().isEmpty());
+    EXPECT_FALSE(eq.EquippedPic[3]->pixmap().isNull());
+    EXPECT_EQ(1310, pictures.Asked.back());
 
     std::string all;
     for (int i = 0; i < 13; ++i)
@@ -382,6 +387,8 @@ TEST_F(Panels, HostileMessagesEndInTheFailureRuleOrTheBounds) {
         g.Worker_Timer();
         EXPECT_TRUE(Text().endsWith(QStringLiteral("next\n")));
     }
+    // The inventory shows what fitted before its list failed.
+    EXPECT_EQ(QStringLiteral("a"), g.Panels->InventPanel->InventG[0]->toolTip());
     // 3,000 room objects: the first 201 are kept.
     std::string many;
     for (int i = 0; i < 3000; ++i)
