@@ -187,12 +187,17 @@ DW::DW(Dialogs& dialogs_, QWidget* parent) : QDialog(parent), dialogs(dialogs_) 
     row->addWidget(DepWith2);
     column->addWidget(Message);
     column->addLayout(row);
+    Problem = new QLabel(this);
+    Problem->setWordWrap(true);
+    Problem->hide();
+    column->addWidget(Problem);
     connect(DepWith2, &QPushButton::clicked, this, &DW::DepWith2_Click);
 }
 
 void DW::OpenForGold(const QString& caption, std::function<void(const std::string&)> send) {
     Send = std::move(send);
     SetSize = nullptr;
+    Problem->hide();
     Amount->clear();
     Message->setText(QStringLiteral("How much gold would you like to"));
     setWindowTitle(ShownText(caption, kMaxTitleBytes));
@@ -207,6 +212,7 @@ void DW::OpenForGold(const QString& caption, std::function<void(const std::strin
 void DW::OpenForTextBuffer(int currentSize, std::function<void(int)> setSize) {
     SetSize = std::move(setSize);
     Send = nullptr;
+    Problem->hide();
     Amount->setText(QString::number(currentSize));
     Message->setText(kTextBufferMessage);
     setWindowTitle(QStringLiteral("Text Buffer Size"));
@@ -240,9 +246,19 @@ void DW::DepWith2_Click() {
         hide();
         return;
     }
-    // An amount that is not a number sets nothing; the dialog stays open.
+    // An amount that is not a whole number (or one past what a number holds) sets nothing: the dialog stays
+    // open and says why, beside the box, where the player is typing.
     const auto size = WholeNumber(amount);
-    if (!size) return;
+    if (!size) {
+        Problem->setText(QStringLiteral("\"%1\" is not a number of characters: type a whole number from 1000 to "
+                                        "100000.")
+                             .arg(ShownText(Amount->text(), 40)));
+        Problem->show();
+        Amount->selectAll();
+        Amount->setFocus();
+        return;
+    }
+    Problem->hide();
     if (*size < 1000) {
         SetSize(1000);
         dialogs.Message(QStringLiteral("Value must be greater than 1000 characters."));

@@ -90,6 +90,7 @@ public:
     QLabel* Message = nullptr;
     QLabel* DepWith = nullptr;
     QPushButton* DepWith2 = nullptr;
+    QLabel* Problem = nullptr; // what is wrong with a size that sets nothing (text-buffer mode)
 
 private:
     Dialogs& dialogs;

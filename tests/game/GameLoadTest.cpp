@@ -123,14 +123,17 @@ TEST_F(GameLoad, TextBufferSizeDialog) {
         int size;
         QString shown;
         bool open;
+        bool problem; // said in the dialog: the size is no whole number it can take
     };
     const std::vector<Case> cases = {
-        {"-5", 40000, QStringLiteral("Positive integers only please!"), true},
-        {"2.5", 40000, QStringLiteral("Please enter an integer!"), true},
-        {"", 40000, QString(), true},
-        {"500", 1000, QStringLiteral("Value must be greater than 1000 characters."), true},
-        {"200000", 100000, QStringLiteral("Value must be less than 100000 characters."), true},
-        {"5000", 5000, QString(), false},
+        {"-5", 40000, QStringLiteral("Positive integers only please!"), true, false},
+        {"2.5", 40000, QStringLiteral("Please enter an integer!"), true, false},
+        {"", 40000, QString(), true, true},
+        {"1500abc", 40000, QString(), true, true},
+        {"99999999999", 40000, QString(), true, true},
+        {"500", 1000, QStringLiteral("Value must be greater than 1000 characters."), true, false},
+        {"200000", 100000, QStringLiteral("Value must be less than 100000 characters."), true, false},
+        {"5000", 5000, QString(), false, false},
     };
     for (const auto& c : cases) {
         dialogs.Shown.clear();
@@ -139,6 +142,10 @@ TEST_F(GameLoad, TextBufferSizeDialog) {
         EXPECT_EQ(c.size, g.TD->TextBufferSize) << c.amount;
         EXPECT_EQ(c.shown.isEmpty() ? QStringList{} : QStringList{c.shown}, dialogs.Shown) << c.amount;
         EXPECT_EQ(c.open, dw.isVisible()) << c.amount;
+        EXPECT_EQ(c.problem, dw.Problem->isVisibleTo(&dw)) << c.amount;
+        if (c.problem) {
+            EXPECT_TRUE(dw.Problem->text().contains(QStringLiteral("from 1000 to 100000"))) << c.amount;
+        }
     }
     // The same dialog asks for gold for a command button.
     std::vector<std::string> sent;
