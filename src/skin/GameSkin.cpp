@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "panels/GamePanels.h"
 #include "panels/MouseActionsPanel.h"
 #include "panels/PanelSlot.h"
+#include "panels/RoomObjectsPanel.h"
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
 #include "platform/Dialogs.h"
@@ -88,6 +90,16 @@ GameSkin::GameSkin(Host host, GameLayout& layout, GamePanels& panels, QMenu* opt
     : QObject(window), Window(std::move(host)), Layout(layout), Panels(panels), Owner(window) {
     Skins = options->addAction(QStringLiteral("S&kins..."));
     connect(Skins, &QAction::triggered, this, &GameSkin::Skins_Click);
+    // The panels' text follows the window's width from their own sizes until a skin sets others.
+    auto follow = [this](const auto& widgets) {
+        for (QWidget* widget : widgets)
+            SetDesignPoints(widget, QFontInfo(widget->font()).pointSizeF());
+    };
+    follow(Panels.SpellPanel->SpellNameN);
+    follow(Panels.EquipPanel->EquippedName);
+    follow(Panels.ComPanel->Com);
+    follow(Panels.RoomPanel->ObjName);
+    follow(Panels.MousePanel->ButtonMouse2);
 }
 
 GameSkin::~GameSkin() = default;
