@@ -275,6 +275,8 @@ void Game::BuildMenus() {
                          [this](const QImage& picture) { SetBackground(picture); },
                          [this] { PlaceControls(); }, [this](QWidget* window) { WatchWindow(window); }},
                         Layout, *Panels, options, this);
+    // The typed text grows and shrinks with the window as every other text does.
+    Skin->SetDesignPoints(TI, QFontInfo(TI->font()).pointSizeF());
     Voice = new GameVoice(
         {switches, [this](int placement) { PlaceInputBox(placement); },
          [this]() -> Media& { return app.Audio(); },

@@ -4,25 +4,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
-#include "skin/GameSkin.h"
-#include "panels/GamePanels.h"
 #include "devserver/Skins.h"
 #include "devserver/WebHost.h"
 #include "panels/CommandsPanel.h"
+#include "panels/EquipmentPanel.h"
+#include "panels/GamePanels.h"
 #include "panels/HighlightFrame.h"
 #include "panels/MouseActionsPanel.h"
+#include "panels/RoomObjectsPanel.h"
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
-#include "text/TextWindow.h"
+#include "skin/GameSkin.h"
 #include "skin/Rescale.h"
 #include "skin/SkinChooser.h"
 #include "skin/SkinFile.h"
 #include "support/GameFixture.h"
 #include "support/WebHost.h"
+#include "text/TextWindow.h"
 
 namespace gr::test {
 namespace {
@@ -88,9 +91,11 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
                           g.Panels->SpellPanel->SpellNameN[0]->font().pointSize(),
                           g.Panels->Status->Captions[0]->font().pointSize(),
                           g.Panels->Status->Bar[4]->width(),
-                          At(g.Panels->Status->Bar[5])};
+                          At(g.Panels->Status->Bar[5]),
+                          g.TI->font().pointSize()};
     };
     const auto atDesign = shown();
+    const double inputPoints = QFontInfo(g.TI->font()).pointSizeF();
     EXPECT_EQ(RescaledFontSize(spellPoints, 1), g.Panels->SpellPanel->SpellNameN[0]->font().pointSize());
     EXPECT_EQ(RescaledFontSize(captionPoints, 1), g.Panels->Status->Captions[0]->font().pointSize());
 
@@ -102,12 +107,31 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
     EXPECT_NEAR(2 * std::get<0>(atDesign).width(), At(g.TD).width(), 1);
     EXPECT_EQ(RescaledFontSize(spellPoints, 0.5), g.Panels->SpellPanel->SpellNameN[0]->font().pointSize());
     EXPECT_EQ(RescaledFontSize(captionPoints, 0.5), g.Panels->Status->Captions[0]->font().pointSize());
+    EXPECT_NEAR(2 * inputPoints, g.TI->font().pointSize(), 2) << "the typed text grows as well";
     EXPECT_NEAR(0.25, double(g.Panels->Status->Bar[4]->width()) / g.Panels->Status->Bar[5]->width(), 0.01);
 
     // Back at the first size everything is exactly as it was: nothing accumulates.
     g.resize(designSize);
     ASSERT_TRUE(WaitFor([&] { return g.MainBack->width() == designWidth; }));
     EXPECT_EQ(atDesign, shown());
+}
+
+TEST_F(Skin, WithoutASkinTheBuiltInTextAndTheTypedTextScaleToo) {
+    Game& g = Entered();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const int designWidth = g.MainBack->width();
+    ASSERT_EQ(int(kDesignWidth), designWidth);
+    const std::vector<QWidget*> texts = {g.Panels->RoomPanel->ObjName[0], g.Panels->SpellPanel->SpellNameN[0],
+                                         g.Panels->MousePanel->ButtonMouse2[0],
+                                         g.Panels->EquipPanel->EquippedName[0], g.TI};
+    std::vector<double> points; // as the window reads them: the size the font really has
+    for (QWidget* w : texts)
+        points.push_back(QFontInfo(w->font()).pointSizeF());
+    g.resize(g.width() + designWidth, g.height());
+    ASSERT_TRUE(WaitFor([&] { return g.MainBack->width() == 2 * designWidth; }));
+    // Twice the size, within the rounding of the sizes (the rule itself is tested with the skin's sizes).
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_NEAR(2 * points[i], texts[i]->font().pointSize(), 2) << i;
 }
 
 TEST_F(Skin, HighlightFramesTakeTheSkinsColourShapeAndPlaceBehindTheirButtons) {
@@ -130,9 +154,10 @@ TEST_F(Skin, HighlightFramesTakeTheSkinsColourShapeAndPlaceBehindTheirButtons) {
         QWidget* Button;
         const SkinFrame& Skin;
     };
-    for (const Case& c :
-         {Case{g.Panels->SpellPanel->SpellFrameR[1], g.Panels->SpellPanel->SpellButton[1], look.SpellButtonR[1]},
-          Case{g.Panels->MousePanel->ButtonMousePicB[2], g.Panels->MousePanel->ButtonMouse2[2], look.ButtonMousePicB[2]}}) {
+    for (const Case& c : {Case{g.Panels->SpellPanel->SpellFrameR[1], g.Panels->SpellPanel->SpellButton[1],
+                               look.SpellButtonR[1]},
+                          Case{g.Panels->MousePanel->ButtonMousePicB[2],
+                               g.Panels->MousePanel->ButtonMouse2[2], look.ButtonMousePicB[2]}}) {
         EXPECT_TRUE(c.Frame->isVisible());
         EXPECT_EQ(Expected(*c.Skin.Rect, g.MainBack), At(c.Frame));
         EXPECT_TRUE(behind(c.Frame, c.Button)) << "the frame is a halo behind its button";
@@ -162,7 +187,8 @@ TEST_F(Skin, ABadLineLeavesWhatCameBeforeItAndTheWindowPlays) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == g.TI; }));
     EXPECT_EQ(QStringList{QString::fromLatin1(kSkinFormatMessage.data())}, dialogs.Shown);
-    EXPECT_EQ(QStringLiteral("Str"), g.Panels->Status->Captions[0]->text()) << "captions come before the bad line";
+    EXPECT_EQ(QStringLiteral("Str"), g.Panels->Status->Captions[0]->text())
+        << "captions come before the bad line";
     EXPECT_EQ(DefaultGameLayout().Data[1], g.Layout.Data[1]) << "what follows keeps its place";
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
