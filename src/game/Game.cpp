@@ -73,6 +73,29 @@ class GameBackdrop : public QWidget {
     }
 
   public:
+    // The colour behind a rectangle of the window (0xBBGGRR): the built-in wells', or the average of the
+    // skin's picture there.
+    std::uint32_t ColourBehind(const QRect& area) const {
+        if (Picture.isNull() || width() <= 0 || height() <= 0) return kWellColour;
+        const QRect inPicture(area.left() * Picture.width() / width(), area.top() * Picture.height() / height(),
+                              std::max(1, area.width() * Picture.width() / width()),
+                              std::max(1, area.height() * Picture.height() / height()));
+        const QRect seen = inPicture.intersected(Picture.rect());
+        if (seen.isEmpty()) return kWellColour;
+        // A grid of samples is enough for an average, whatever the picture's size.
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QColor c = Picture.pixelColor(seen.left() + x * seen.width() / 16,
+                                                    seen.top() + y * seen.height() / 8);
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+                ++n;
+            }
+        return std::uint32_t(r / n) | std::uint32_t(g / n) << 8 | std::uint32_t(b / n) << 16;
+    }
     // A skin's background picture, stretched over the whole window; none brings back the built-in look.
     void SetPicture(const QImage& picture) {
         Picture = picture;
@@ -193,7 +216,10 @@ void Game::BuildControls() {
                         [this](const std::string& command) { SendToServer(command); },
                         [this](const std::string& line) { PrintSystemLine(line); }, [this] { ReturnFocus(); },
                         [this](QWidget* window) { WatchWindow(window); },
-                        [this](const QString& caption) { OpenGoldDialog(caption); }},
+                        [this](const QString& caption) { OpenGoldDialog(caption); },
+                        [this](const QWidget* text) {
+                            return static_cast<GameBackdrop*>(MainBack)->ColourBehind(text->geometry());
+                        }},
                        MainBack, this);
 
     Worker = new QTimer(this);

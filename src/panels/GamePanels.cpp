@@ -45,6 +45,7 @@ GamePanels::GamePanels(Host host, QWidget* controls, QObject* parent)
             SpellPanel->ShowMarkers();
             MousePanel->ShowMarkers();
         },
+        Window.BackgroundOf,
     });
     RoomPanel = new RoomObjectsPanel(*PanelHost, controls);
     InventPanel = new InventoryPanel(*PanelHost, controls);

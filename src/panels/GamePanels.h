@@ -4,6 +4,7 @@
 // fed pictures as they arrive, and the mouse bindings read at start and kept when the game ends.
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ class GamePanels final : public QObject {
         std::function<void()> ReturnFocus;
         std::function<void(QWidget*)> WatchWindow;
         std::function<void(const QString& caption)> OpenGoldDialog;
+        std::function<std::uint32_t(const QWidget*)> BackgroundOf; // see PanelContext
     };
 
     // The panels are children of controls.

@@ -16,8 +16,6 @@
 namespace gr {
 
 namespace {
-constexpr std::uint32_t kWellColour = 0x201418; // the panels' wells, 0xBBGGRR
-constexpr std::uint32_t kPanelText = 0xf0e0e8;  // the panels' own text colour, 0xBBGGRR
 constexpr int kMinNamePixels = 8; // smaller text is not read comfortably
 } // namespace
 
@@ -104,8 +102,8 @@ QString PanelText(const std::string& text) {
     return FromWire(BoundText(text, kMaxTitleBytes));
 }
 
-QColor ReadableColour(std::uint32_t bgr) {
-    if (ContrastRatio(bgr, kWellColour) < kMinTextContrast) bgr = kPanelText;
+QColor ReadableColour(std::uint32_t bgr, std::uint32_t background) {
+    bgr = ReadableOn(bgr, background);
     return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
 }
 

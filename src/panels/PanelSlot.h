@@ -3,6 +3,7 @@
 // presses), the button that does the same, and what a panel needs from the window around it.
 #include <QLabel>
 #include <QPushButton>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace gr {
 class PictureSource;
 
 // What the panels get from the game window: pictures, the mouse bindings, and the ways to answer a click.
+// The panels' wells in the built-in look, 0xBBGGRR.
+constexpr std::uint32_t kWellColour = 0x201418;
+
 struct PanelContext {
     PictureSource& Pictures;
     Bindings& MouseBindings;
@@ -21,6 +25,9 @@ struct PanelContext {
     std::function<void(const std::string&)> Print; // a system line in the game text
     std::function<void()> Refocus;                 // the input line takes the keyboard again
     std::function<void()> BindingsChanged;         // redraw every binding marker
+    // The colour behind a text of the panels (0xBBGGRR): the built-in wells' unless a skin's picture lies
+    // there. Empty: the wells'.
+    std::function<std::uint32_t(const QWidget*)> BackgroundOf = {};
 };
 
 // A panel slot: a picture or a caption. The server names what it shows, so its tooltip is shown as plain
@@ -72,8 +79,8 @@ void RefreshPicture(PanelSlot* slot, PictureSource& pictures, int number);
 // Server text for a caption or a tooltip: bounded, in the code page the server speaks.
 QString PanelText(const std::string& text);
 
-// The server's colour for text, or the panels' own light text when it would not read on the dark window.
-QColor ReadableColour(std::uint32_t bgr);
+// The server's colour for text, its lightness moved as far as it must be to read on the background behind it.
+QColor ReadableColour(std::uint32_t bgr, std::uint32_t background = kWellColour);
 
 void PlaceWidget(QWidget* widget, const LayoutRect& rect, int width, int height);
 

@@ -71,7 +71,9 @@ void RoomObjectsPanel::ObjVScroll_Change(int value) {
         ObjPicG[i]->setToolTip(shown);
         ObjPicG[i]->setAccessibleName(shown);
         QPalette palette = ObjName[i]->palette();
-        palette.setColor(QPalette::WindowText, ReadableColour(slot->Colour));
+        palette.setColor(QPalette::WindowText,
+                         ReadableColour(slot->Colour, context.BackgroundOf ? context.BackgroundOf(ObjName[i])
+                                                                           : kWellColour));
         ObjName[i]->setPalette(palette);
     }
     context.Refocus();

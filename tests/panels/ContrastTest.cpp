@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <set>
 
 #include "text/TextMarkup.h"
 
@@ -44,6 +48,48 @@ TEST(Contrast, EveryColourTheClientChoosesReadsOnTheTextWindow) {
         EXPECT_GE(ContrastRatio(c.bgr, kTextBackgroundColour), kMinTextContrast) << c.use;
     // The dark blue that links had before could not be read there.
     EXPECT_LT(ContrastRatio(0xFF0000, kTextBackgroundColour), kMinTextContrast);
+}
+
+// The hue of a colour in degrees (-1 for a grey), to see that a colour made readable is still itself.
+double Hue(std::uint32_t bgr) {
+    const double r = (bgr & 0xFF) / 255.0, g = (bgr >> 8 & 0xFF) / 255.0, b = (bgr >> 16 & 0xFF) / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b}), d = high - low;
+    if (d == 0) return -1;
+    const double h = high == r ? std::fmod((g - b) / d + 6, 6) : high == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    return h * 60;
+}
+
+TEST(Contrast, AColourThatDoesNotReadKeepsItsHueAndMovesOnlyAsFarAsNeeded) {
+    constexpr std::uint32_t kWells = 0x201418; // the panels' dark wells
+    constexpr std::uint32_t kPaper = 0xE8F0F4; // a skin's light picture behind the names
+    struct Case {
+        const char* what;
+        std::uint32_t colour, background;
+    };
+    const Case cases[] = {
+        {"blue on the wells", 0xFF0000, kWells},        {"dark green on the wells", 0x006400, kWells},
+        {"dark red on the wells", 0x00008B, kWells},    {"grey on the wells", 0x404040, kWells},
+        {"light yellow on paper", 0x80FFFF, kPaper},    {"light blue on paper", 0xFFC080, kPaper},
+        {"a colour that already reads", 0x80FF80, kWells},
+    };
+    std::set<std::uint32_t> results;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t out = ReadableOn(c.colour, c.background);
+        results.insert(out);
+        EXPECT_GE(ContrastRatio(out, c.background), kMinTextContrast);
+        if (ContrastRatio(c.colour, c.background) >= kMinTextContrast) {
+            EXPECT_EQ(c.colour, out);
+            continue;
+        }
+        if (Hue(c.colour) < 0)
+            EXPECT_LT(Hue(out), 0);
+        else
+            EXPECT_NEAR(Hue(c.colour), Hue(out), 4);
+        // Only as far as needed: not all the way to white or black.
+        EXPECT_LT(ContrastRatio(out, c.background), kMinTextContrast + 1.0);
+    }
+    EXPECT_EQ(std::size(cases), results.size()) << "every colour stays its own";
 }
 
 } // namespace
