@@ -16,7 +16,9 @@
 #include "panels/EquipmentPanel.h"
 #include "game/GameWindows.h"
 #include "panels/HighlightFrame.h"
+#include "panels/Contrast.h"
 #include "panels/InventoryPanel.h"
+#include "panels/PanelSlot.h"
 #include "panels/MouseActionsPanel.h"
 #include "panels/RoomObjectsPanel.h"
 #include "panels/SpellsPanel.h"
@@ -100,8 +102,11 @@ TEST_F(Panels, RoomObjectsAreCountedNamedColouredAndScrolled) {
     EXPECT_EQ(QColor(0xff, 0xff, 0),
               room.ObjName[0]->palette().color(QPalette::WindowText)); // 00ffff: yellow
     EXPECT_EQ(QStringLiteral("Tom & Jerry"), room.ObjName[1]->text());
-    // Black would not read on the dark window: the panel's own light text instead.
-    EXPECT_GT(room.ObjName[1]->palette().color(QPalette::WindowText).lightness(), 150);
+    // Black would not read on the dark window: a grey just light enough to read there.
+    const QColor black = room.ObjName[1]->palette().color(QPalette::WindowText);
+    EXPECT_EQ(0, black.hslSaturation());
+    EXPECT_GE(ContrastRatio(std::uint32_t(black.red() | black.green() << 8 | black.blue() << 16), kWellColour),
+              kMinTextContrast);
     EXPECT_TRUE(room.ObjName[2]->text().isEmpty());
     EXPECT_FALSE(room.ObjVScroll->isVisible());
     EXPECT_EQ((std::vector<int>{1001, 2000}), pictures.Asked);
