@@ -312,6 +312,7 @@ void Game::BuildMenus() {
     connect(Audio, &SoundAndMusic::effectsVolumeChanged, Voice, &GameVoice::FollowVolume);
     options->addSeparator();
     Hide_When_Maximising = toggle("Hide When Maximising", "Hide_When_Maximising", false);
+    connect(Hide_When_Maximising, &QAction::toggled, this, [this] { FollowMaximising(); });
     Panels->AddSwitches(toggle);
     Start_Maximised = toggle("Start Maximised", "Start_Maximised", true);
 
@@ -434,12 +435,26 @@ void Game::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         ReturnFocus();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        // Once the state has settled: the window manager may still be applying it.
+        QTimer::singleShot(0, this, [this] { FollowMaximising(); });
     } else if (event->type() == QEvent::WindowTitleChange) {
         // The title shows the character's name, which the server chose: bounded like all server text.
         const std::string title = ToWire(windowTitle());
         if (title.size() > kMaxTitleBytes + kCutMark.size())
             setWindowTitle(FromWire(BoundText(title, kMaxTitleBytes)));
     }
+}
+
+void Game::FollowMaximising() {
+    // "Hide When Maximising": a maximised game window hides its frame and the desktop's panels, so the game
+    // fills the screen; the menu bar stays, and unticking the option gives the frame back, still maximised.
+    if (!Hide_When_Maximising || Ended()) return;
+    const Qt::WindowStates state = windowState();
+    if (Hide_When_Maximising->isChecked() && (state & Qt::WindowMaximized) && !(state & Qt::WindowFullScreen))
+        setWindowState((state & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    else if (!Hide_When_Maximising->isChecked() && (state & Qt::WindowFullScreen))
+        setWindowState((state & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
 }
 
 void Game::ReturnFocus() {

@@ -130,6 +130,7 @@ class Game : public QMainWindow {
     void StoreOption(QAction* item, const char* key, bool storedMeansOn);
     void SoundDownloading(const QString& suffix); // the caption while a sound or music downloads
     void SetBackground(const QImage& picture);
+    void FollowMaximising(); // "Hide When Maximising": full screen while maximised
     QString TitleBeforeDownload;
     // The input line takes the keyboard again: after a click on the window, a menu action or a dialog
     // (WatchWindow: when a window the game opens closes).

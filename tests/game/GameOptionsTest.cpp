@@ -84,6 +84,25 @@ TEST_F(GameOptions, EachToggleStoresItsSettingTheRightWayRound) {
     }
 }
 
+TEST_F(GameOptions, HideWhenMaximisingFillsTheScreenWhileMaximised) {
+    Game& g = Entered();
+    ASSERT_TRUE(g.Hide_When_Maximising->isChecked()); // on at first
+    g.showMaximized();
+    EXPECT_TRUE(WaitFor([&] { return g.windowState().testFlag(Qt::WindowFullScreen); })) << "frame hidden";
+    EXPECT_TRUE(g.menuBar()->isVisible()) << "the menus stay";
+    // Unticked: the frame comes back, still maximised; maximising then keeps it.
+    g.Hide_When_Maximising->trigger();
+    EXPECT_TRUE(WaitFor([&] { return g.windowState() == Qt::WindowMaximized; }));
+    g.showNormal();
+    ASSERT_TRUE(WaitFor([&] { return g.windowState() == Qt::WindowNoState; }));
+    g.showMaximized();
+    QTest::qWait(50);
+    EXPECT_EQ(Qt::WindowMaximized, g.windowState());
+    // Ticked again while maximised: at once.
+    g.Hide_When_Maximising->trigger();
+    EXPECT_TRUE(WaitFor([&] { return g.windowState().testFlag(Qt::WindowFullScreen); }));
+}
+
 TEST_F(GameOptions, TheTimerCountsDownInTheWindowToItsMessage) {
     Game& g = Entered();
     const auto status = [&] {
