@@ -46,7 +46,9 @@ class HostileServer : public GameFixture {
                     if (m.starts_with("Monitor" + requester + "/")) return true;
                 return false;
             },
-            5000);
+            // Generous: the answer ends the wait as soon as it comes, and a loaded machine running the
+            // sanitizer build may take many seconds to work through a bomb.
+            60000);
     }
     static double RssMb() {
         std::ifstream status("/proc/self/status");

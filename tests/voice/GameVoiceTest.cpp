@@ -25,14 +25,18 @@ class GameVoice : public GameFixture {
         Port = WriteVoiceDeployment();
     }
     void BeforeGame() override { PresetSetting(QStringLiteral("Voice Chat"), QStringLiteral("1")); }
-    // Calls this player's listener and sends the bytes; true when the call is still open afterwards.
+    // Calls this player's listener and sends the bytes; true when the client took the call (its session
+    // opened and the call is still connected), false when it closed the call. Waits for either, not for
+    // a fixed time: a slower build takes longer, never a different answer.
     bool CallWith(QTcpSocket& caller, const QByteArray& bytes) {
         caller.connectToHost(QHostAddress::LocalHost, Port);
         if (!caller.waitForConnected(3000)) return false;
         caller.write(bytes);
         caller.flush();
-        QTest::qWait(300);
-        return caller.state() == QAbstractSocket::ConnectedState;
+        const Game& g = *app->game;
+        WaitFor([&] { return g.Voice->TCPSocket->IsOpen() || caller.state() != QAbstractSocket::ConnectedState; },
+                20000);
+        return g.Voice->TCPSocket->IsOpen() && caller.state() == QAbstractSocket::ConnectedState;
     }
     quint16 Port = 0;
 };
