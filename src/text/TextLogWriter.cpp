@@ -1,7 +1,9 @@
 #include "text/TextLogWriter.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -117,83 +119,118 @@ class TextLogWriter::Files {
     std::FILE* html = nullptr;
 };
 
+namespace {
+// Lines that a log stopped before the disk took them: the next log of this run says how many.
+std::atomic<std::size_t> LostAtStop{0};
+} // namespace
+
 TextLogWriter::TextLogWriter(QString dataFolder, std::string character_, FailureReport failed_, Clock clock_)
-    : folder(std::move(dataFolder)), character(std::move(character_)), failedReport(std::move(failed_)),
-      clock(clock_ ? std::move(clock_) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
-      worker([this] { Run(); }) {}
+    : S(std::make_shared<State>()) {
+    S->Folder = std::move(dataFolder);
+    S->Character = std::move(character_);
+    S->FailedReport = std::move(failed_);
+    S->Now = clock_ ? std::move(clock_) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); });
+    worker = std::thread([state = S] { Run(state); });
+}
 
 TextLogWriter::~TextLogWriter() {
-    {
-        std::lock_guard guard(lock);
-        // Lines dropped at the very end are still counted in the log.
-        if (dropped > 0 && !failed) queue.push_back(Entry{clock(), {}, 0, std::exchange(dropped, 0)});
-        stopping = true;
+    std::unique_lock guard(S->Lock);
+    // Lines dropped at the very end are still counted in the log.
+    if (S->Dropped > 0 && !S->Failed)
+        S->Queue.push_back(Entry{S->Now(), {}, 0, std::exchange(S->Dropped, 0)});
+    S->Stopping = true;
+    S->Wake.notify_all();
+    if (S->Written.wait_for(guard, std::chrono::milliseconds(kStopWaitMs), [this] { return S->Finished; })) {
+        guard.unlock();
+        worker.join();
+        return;
     }
-    wake.notify_all();
-    worker.join();
+    // The disk did not answer in time: what is still queued is given up and counted for the next log; the
+    // thread ends by itself once its write returns.
+    std::size_t lost = 0;
+    for (const Entry& entry : S->Queue)
+        lost += (entry.Ops.empty() ? 0 : 1) + entry.DroppedBefore;
+    S->Queue.clear();
+    S->QueuedBytes = 0;
+    S->Abandoned = true;
+    LostAtStop += lost;
+    guard.unlock();
+    worker.detach();
+}
+
+bool TextLogWriter::Failed() const {
+    return S->Failed.load();
 }
 
 void TextLogWriter::Append(const std::vector<DrawOp>& ops) {
-    if (failed || ops.empty()) return;
+    if (S->Failed || ops.empty()) return;
     const std::size_t bytes = BytesOf(ops);
-    Entry entry{clock(), {}, bytes, 0};
+    Entry entry{S->Now(), {}, bytes, 0};
     {
-        std::lock_guard guard(lock);
-        if (queue.size() >= kMaxQueuedLines || queuedBytes + bytes > kMaxQueuedBytes) {
-            ++dropped;
+        std::lock_guard guard(S->Lock);
+        if (S->Queue.size() >= kMaxQueuedLines || S->QueuedBytes + bytes > kMaxQueuedBytes) {
+            ++S->Dropped;
             return;
         }
         entry.Ops = ops;
-        entry.DroppedBefore = std::exchange(dropped, 0);
-        queuedBytes += bytes;
-        queue.push_back(std::move(entry));
+        entry.DroppedBefore = std::exchange(S->Dropped, 0);
+        S->QueuedBytes += bytes;
+        S->Queue.push_back(std::move(entry));
     }
-    wake.notify_one();
+    S->Wake.notify_one();
 }
 
 void TextLogWriter::WaitUntilWritten() {
-    std::unique_lock guard(lock);
-    written.wait(guard, [this] { return (queue.empty() && inHand == 0) || failed; });
+    std::unique_lock guard(S->Lock);
+    S->Written.wait(guard, [this] { return (S->Queue.empty() && S->InHand == 0) || S->Failed; });
 }
 
 std::size_t TextLogWriter::Queued() {
-    std::lock_guard guard(lock);
-    return queue.size();
+    std::lock_guard guard(S->Lock);
+    return S->Queue.size();
 }
 
-void TextLogWriter::Run() {
-    Files files(folder, character);
+void TextLogWriter::Run(const std::shared_ptr<State>& state) {
+    State& s = *state;
+    Files files(s.Folder, s.Character);
     for (;;) {
         std::deque<Entry> batch;
         {
-            std::unique_lock guard(lock);
-            wake.wait(guard, [this] { return stopping || !queue.empty(); });
-            if (queue.empty()) break; // stopping, and everything is written
-            batch.swap(queue);
-            queuedBytes = 0;
-            inHand = batch.size();
+            std::unique_lock guard(s.Lock);
+            s.Wake.wait(guard, [&] { return s.Stopping || !s.Queue.empty(); });
+            if (s.Queue.empty() || s.Abandoned) break; // stopping, and everything is written (or given up)
+            batch.swap(s.Queue);
+            s.QueuedBytes = 0;
+            s.InHand = batch.size();
         }
         // The disk is only touched here, with the queue free for the window.
         QString reason;
-        bool ok = !failed;
+        bool ok = !s.Failed;
         for (const Entry& entry : batch)
-            if (ok) ok = Write(files, entry, reason);
+            if (ok) ok = Write(s, files, entry, reason);
         if (ok) ok = files.Flush(reason);
-        if (!ok && !failed) {
+        if (!ok && !s.Failed) {
             files.Close();
-            failed = true;
-            if (failedReport) failedReport(reason);
+            s.Failed = true;
+            // Told only while the window still has the log (a log given up on ends silently), and under the
+            // lock, so that stopping cannot give it up in the middle of the telling.
+            std::lock_guard guard(s.Lock);
+            if (s.FailedReport && !s.Abandoned) s.FailedReport(reason);
         }
         {
-            std::lock_guard guard(lock);
-            inHand = 0;
-            if (failed) queue.clear(); // nothing more is written: the lines are let go
+            std::lock_guard guard(s.Lock);
+            s.InHand = 0;
+            if (s.Failed) s.Queue.clear(); // nothing more is written: the lines are let go
         }
-        written.notify_all();
+        s.Written.notify_all();
     }
+    std::lock_guard guard(s.Lock);
+    s.Finished = true;
+    s.Written.notify_all();
 }
 
-bool TextLogWriter::Write(Files& files, const Entry& entry, QString& reason) {
+bool TextLogWriter::Write(State& state, Files& files, const Entry& entry, QString& reason) {
+    const std::string& character = state.Character;
     std::string plain;
     std::string html;
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(entry.Time);
@@ -205,6 +242,14 @@ bool TextLogWriter::Write(Files& files, const Entry& entry, QString& reason) {
                                  ToWire(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         plain += PlainLogNote(note);
         html += HtmlLogNote(note);
+        // A log stopped earlier in this run while the disk stalled: how much of it was lost.
+        if (const std::size_t lost = LostAtStop.exchange(0); lost > 0) {
+            const std::string lostNote = std::to_string(lost) + (lost == 1 ? " line" : " lines") +
+                                         " of the log before this one could not be written: the disk did "
+                                         "not take them in time when it was stopped.";
+            plain += PlainLogNote(lostNote);
+            html += HtmlLogNote(lostNote);
+        }
     }
     if (entry.DroppedBefore > 0) {
         const std::string note = std::to_string(entry.DroppedBefore) +

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,9 +35,14 @@ class TextLogWriter {
     // it); after that the log writes nothing more.
     using FailureReport = std::function<void(const QString& reason)>;
 
+    // How long stopping the log (and so quitting) waits for a stalled disk to take what is queued.
+    static constexpr int kStopWaitMs = 2000;
+
     // character must be a safe file name part (core/SafeName.h); a name that is not fails at the first line.
     TextLogWriter(QString dataFolder, std::string character, FailureReport failed, Clock clock = {});
-    // Writes what is still queued, then ends the log's thread.
+    // Writes what is still queued and ends the log's thread, waiting at most kStopWaitMs: when the disk
+    // has not taken it by then, what is still queued is counted as dropped (the next log says how many
+    // lines of this one were lost), and the thread, once the disk answers, ends on its own.
     ~TextLogWriter();
     TextLogWriter(const TextLogWriter&) = delete;
     TextLogWriter& operator=(const TextLogWriter&) = delete;
@@ -46,7 +52,7 @@ class TextLogWriter {
     void Append(const std::vector<DrawOp>& ops);
     // Waits until every line queued so far is written (or given up): for tests and for a clean ending.
     void WaitUntilWritten();
-    bool Failed() const { return failed.load(); }
+    bool Failed() const;
     // Lines queued and not yet taken by the log's thread.
     std::size_t Queued();
 
@@ -58,25 +64,31 @@ class TextLogWriter {
         std::size_t DroppedBefore = 0; // lines dropped between the entry before and this one
     };
     class Files;
+    // What the window and the log's thread share. The thread holds it too, so that a thread still waiting
+    // for the disk when the writer is gone finds it in place.
+    struct State {
+        QString Folder;
+        std::string Character;
+        FailureReport FailedReport;
+        Clock Now;
+        std::mutex Lock;
+        std::condition_variable Wake;    // the log's thread: lines arrived, or the end
+        std::condition_variable Written; // WaitUntilWritten and stopping: the queue was taken and written
+        std::deque<Entry> Queue;
+        std::size_t QueuedBytes = 0;
+        std::size_t Dropped = 0; // lines dropped since the last one queued
+        std::size_t InHand = 0;  // lines taken by the log's thread and not yet written
+        bool Stopping = false;
+        bool Finished = false; // the thread has ended
+        bool Abandoned = false; // stopping gave up waiting: the thread writes nothing more
+        std::atomic<bool> Failed = false;
+    };
 
-    void Run();
+    static void Run(const std::shared_ptr<State>& state);
     // Appends one entry to the day's files; false (with the reason) when that fails.
-    bool Write(Files& files, const Entry& entry, QString& reason);
+    static bool Write(State& state, Files& files, const Entry& entry, QString& reason);
 
-    const QString folder;
-    const std::string character;
-    const FailureReport failedReport;
-    const Clock clock;
-
-    std::mutex lock;
-    std::condition_variable wake;    // the log's thread: lines arrived, or the end
-    std::condition_variable written; // WaitUntilWritten: the queue was taken and written
-    std::deque<Entry> queue;
-    std::size_t queuedBytes = 0;
-    std::size_t dropped = 0; // lines dropped since the last one queued
-    std::size_t inHand = 0;  // lines taken by the log's thread and not yet written
-    bool stopping = false;
-    std::atomic<bool> failed = false;
+    std::shared_ptr<State> S;
     std::thread worker; // last: started once everything above is in place
 };
 

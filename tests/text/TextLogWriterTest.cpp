@@ -199,6 +199,45 @@ TEST_F(TextLogWriterTest, AStalledDiskDropsAndCountsLinesWithoutHoldingTheWindow
     EXPECT_TRUE(ReportsSoFar().empty());
 }
 
+TEST_F(TextLogWriterTest, StoppingWithTheDiskStalledEndsInTimeAndTheNextLogSaysWhatWasLost) {
+    // The day's plain file is a pipe nobody reads: the log's thread waits in opening it for ever.
+    const QString folder = QDir(Home.path()).filePath(QStringLiteral("stalled"));
+    QDir(folder).mkpath(QStringLiteral("logs"));
+    const QByteArray pipe = QFile::encodeName(QDir(folder).filePath(QStringLiteral("logs/Aldric-2026-12-11.txt")));
+    ASSERT_EQ(0, mkfifo(pipe.constData(), 0600));
+    auto log = Make(folder);
+    log->Append(Line("taken"));
+    for (int i = 0; i < 500 && log->Queued() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(0u, log->Queued());
+    for (int i = 0; i < 3; ++i)
+        log->Append(Line("queued " + std::to_string(i)));
+
+    // Stopping (unticking the option, or quitting) waits a stated time, not for the disk.
+    const auto start = std::chrono::steady_clock::now();
+    log.reset();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(TextLogWriter::kStopWaitMs - 100));
+    EXPECT_LT(waited, std::chrono::milliseconds(TextLogWriter::kStopWaitMs + 2000));
+
+    // The next log says how many lines of the last one were lost.
+    auto next = Make();
+    next->Append(Line("next"));
+    next->WaitUntilWritten();
+    next.reset();
+    EXPECT_EQ("--- Game text of Aldric from 2026-12-11 20:15:00 ---\n"
+              "--- 3 lines of the log before this one could not be written: the disk did not take them in time "
+              "when it was stopped. ---\nnext\n",
+              Read(QStringLiteral("logs/Aldric-2026-12-11.txt")));
+
+    // Once the disk answers, the given-up thread ends by itself with what it had in hand, and no more.
+    std::ifstream in(pipe.constData(), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(std::string::npos, all.str().find("queued"));
+    EXPECT_TRUE(ReportsSoFar().empty());
+}
+
 TEST_F(TextLogWriterTest, AFolderThatCannotBeWrittenIsReportedOnceAndTheLogStops) {
     struct Case {
         const char* what;
