@@ -20,7 +20,7 @@ std::int64_t NowNs() {
 }
 } // namespace
 
-VoiceAudio::VoiceAudio(Media& output) : Output(output) {
+VoiceAudio::VoiceAudio(Media& output) : Output(output), Queue(kMaxQueued), Decoded(kMaxDecoded) {
     int error = 0;
     Encoder = opus_encoder_create(kRate, 1, OPUS_APPLICATION_VOIP, &error);
     if (error != OPUS_OK) Encoder = nullptr;
@@ -94,14 +94,12 @@ std::vector<std::string> VoiceAudio::TakePackets() {
 
 bool VoiceAudio::Play(std::string_view packet) {
     if (!Decoder) return false;
-    std::vector<opus_int16> pcm(kMaxDecoded);
     const int n = opus_decode(Decoder, reinterpret_cast<const unsigned char*>(packet.data()),
-                              opus_int32(packet.size()), pcm.data(), kMaxDecoded, 0);
+                              opus_int32(packet.size()), Decoded.data(), kMaxDecoded, 0);
     if (n < 0) return false;
+    // Under the lock the audio thread takes, only copying into memory that is already there.
     const std::lock_guard lock(Lock);
-    Queue.insert(Queue.end(), pcm.begin(), pcm.begin() + n);
-    if (Queue.size() > kMaxQueued)
-        Queue.erase(Queue.begin(), Queue.begin() + long(Queue.size() - kMaxQueued));
+    Queue.Push(Decoded.data(), std::size_t(n));
     return true;
 }
 
@@ -122,20 +120,20 @@ bool VoiceAudio::Muted() const {
 
 std::size_t VoiceAudio::Queued() const {
     const std::lock_guard lock(Lock);
-    return Queue.size();
+    return Queue.Size();
 }
 
 void VoiceAudio::MixInto(std::int16_t* samples, int frames, int channels, int rate) {
     if (rate <= 0) return;
     const std::lock_guard lock(Lock);
-    if (Queue.size() >= 2 && FirstMixed == 0) {
+    if (Queue.Size() >= 2 && FirstMixed == 0) {
         FirstMixed = NowNs();
         DeviceBuffer = std::int64_t(frames) * 1'000'000'000 / rate;
     }
     // From 48 kHz to the device's rate by straight lines between neighbouring samples.
     const double step = double(kRate) / rate;
     const int gain = Mute ? 0 : Volume;
-    for (int f = 0; f < frames && Queue.size() >= 2; ++f) {
+    for (int f = 0; f < frames && Queue.Size() >= 2; ++f) {
         const double v = Queue[0] + (Queue[1] - Queue[0]) * Position;
         const int add = int(v * gain / 100);
         for (int c = 0; c < channels; ++c) {
@@ -143,8 +141,8 @@ void VoiceAudio::MixInto(std::int16_t* samples, int frames, int channels, int ra
             s = std::int16_t(std::clamp(s + add, -32768, 32767));
         }
         Position += step;
-        const auto whole = std::min(std::size_t(Position), Queue.size());
-        Queue.erase(Queue.begin(), Queue.begin() + long(whole));
+        const auto whole = std::min(std::size_t(Position), Queue.Size());
+        Queue.Drop(whole);
         Position -= double(whole);
     }
 }

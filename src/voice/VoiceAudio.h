@@ -6,13 +6,13 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Media.h"
+#include "voice/SampleRing.h"
 
 struct OpusEncoder;
 struct OpusDecoder;
@@ -67,8 +67,9 @@ class VoiceAudio final : public VoiceMix {
     bool AudioStarted = false;
 
     mutable std::mutex Lock; // the queue and the levels, shared with the audio thread
-    std::deque<std::int16_t> Queue;
+    SampleRing Queue;    // allocated once: the audio thread neither allocates nor frees
     double Position = 0; // where the output stands between Queue's first two samples
+    std::vector<std::int16_t> Decoded; // Play's buffer, allocated once
     int Volume = 100;
     bool Mute = false;
     std::int64_t FirstCaptured = 0;
