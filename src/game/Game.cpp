@@ -29,6 +29,7 @@
 #include "login/ServerLink.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
+#include "panels/PanelKeyboard.h"
 #include "panels/StatusPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
@@ -219,7 +220,8 @@ void Game::BuildControls() {
                         [this](const QString& caption) { OpenGoldDialog(caption); },
                         [this](const QWidget* text) {
                             return static_cast<GameBackdrop*>(MainBack)->ColourBehind(text->geometry());
-                        }},
+                        },
+                        TI, [this](const QString& line) { TD->AnnounceAside(line); }},
                        MainBack, this);
 
     Worker = new QTimer(this);
@@ -275,6 +277,9 @@ void Game::BuildMenus() {
                                                         [this](int size) { TD->TextBufferSize = size; });
                          }},
                         *TD, *FindText, file, text, this);
+    Panels->AnnounceFalling = Text->Announce_Falling_Status->isChecked();
+    connect(Text->Announce_Falling_Status, &QAction::toggled, this,
+            [this](bool on) { Panels->AnnounceFalling = on; });
     file->addSeparator();
     Quit_Game = file->addAction(QStringLiteral("&Quit"));
     connect(Quit_Game, &QAction::triggered, this, &Game::Quit_Game_Click);
@@ -434,7 +439,8 @@ void Game::showEvent(QShowEvent* event) {
 void Game::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        ReturnFocus();
+        // Back in the window: the keyboard goes to the input line, unless it was in a panel (it stays).
+        if (!Panels->Keys || !Panels->Keys->InPanel()) ReturnFocus();
     } else if (event->type() == QEvent::WindowStateChange) {
         // Once the state has settled: the window manager may still be applying it.
         QTimer::singleShot(0, this, [this] { FollowMaximising(); });

@@ -91,6 +91,7 @@ void EquipmentPanel::Equipment(std::string_view value) {
     EquippedPic[s]->setAccessibleName(name);
     EquippedPic[s]->setToolTip(shown);
     ShowPicture(EquippedPic[s], context.Pictures, picture);
+    if (context.Changed) context.Changed();
 }
 
 void EquipmentPanel::OtherEquipment(std::string_view value) {

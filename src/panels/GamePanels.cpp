@@ -13,6 +13,7 @@
 #include "panels/EquipmentPanel.h"
 #include "panels/InventoryPanel.h"
 #include "panels/MouseActionsPanel.h"
+#include "panels/PanelKeyboard.h"
 #include "panels/RoomObjectsPanel.h"
 #include "panels/SpellsPanel.h"
 #include "panels/StatusPanel.h"
@@ -40,12 +41,21 @@ GamePanels::GamePanels(Host host, QWidget* controls, QObject* parent)
         MouseBindings,
         [this](const std::string& command) { Window.Send(command); },
         [this](const std::string& line) { Window.Print(line); },
-        [this] { Window.ReturnFocus(); },
+        // While the keyboard is in a panel it stays there: the panel's slot is read anew instead.
+        [this] {
+            if (Keys && Keys->InPanel())
+                Keys->Sync();
+            else
+                Window.ReturnFocus();
+        },
         [this] {
             SpellPanel->ShowMarkers();
             MousePanel->ShowMarkers();
         },
         Window.BackgroundOf,
+        [this] {
+            if (Keys) Keys->Sync();
+        },
     });
     RoomPanel = new RoomObjectsPanel(*PanelHost, controls);
     InventPanel = new InventoryPanel(*PanelHost, controls);
@@ -60,6 +70,15 @@ GamePanels::GamePanels(Host host, QWidget* controls, QObject* parent)
         return stored >= 0 && stored <= double(kSpellEntries) ? int(stored) : 0;
     };
     MousePanel = new MouseActionsPanel(*PanelHost, controls);
+    Announce = Window.Announce;
+    Status->Changed = PanelHost->Changed;
+    Status->Falling = [this](const QString& reading) {
+        if (AnnounceFalling && Announce) Announce(reading);
+    };
+    if (Window.InputLine)
+        Keys =
+            new PanelKeyboard({RoomPanel, InventPanel, EquipPanel, SpellPanel, ComPanel, MousePanel, Status},
+                              *PanelHost, controls, Window.InputLine, this);
 }
 
 GamePanels::~GamePanels() = default;
@@ -88,6 +107,7 @@ void GamePanels::Place(const GameLayout& layout, int width, int height) {
     ComPanel->Place(layout, width, height);
     SpellPanel->Place(layout, width, height);
     MousePanel->Place(layout, width, height);
+    if (Keys) Keys->Follow();
 }
 
 void GamePanels::PictureArrived(int number) {

@@ -21,6 +21,7 @@ class CommandsPanel;
 class EquipmentPanel;
 class InventoryPanel;
 class MouseActionsPanel;
+class PanelKeyboard;
 class PictureSource;
 class RoomObjectsPanel;
 class SpellsPanel;
@@ -43,6 +44,8 @@ class GamePanels final : public QObject {
         std::function<void(QWidget*)> WatchWindow;
         std::function<void(const QString& caption)> OpenGoldDialog;
         std::function<std::uint32_t(const QWidget*)> BackgroundOf; // see PanelContext
+        QWidget* InputLine = nullptr;                              // where the keyboard goes back to
+        std::function<void(const QString&)> Announce = {};         // a line for a screen reader only
     };
 
     // The panels are children of controls.
@@ -73,6 +76,10 @@ class GamePanels final : public QObject {
     CommandsPanel* ComPanel = nullptr;
     SpellsPanel* SpellPanel = nullptr;
     MouseActionsPanel* MousePanel = nullptr;
+    PanelKeyboard* Keys = nullptr; // the panels from the keyboard
+    // "Announce Falling Status": hit points, magic and stamina are read out as they fall.
+    bool AnnounceFalling = false;
+    std::function<void(const QString&)> Announce; // to a screen reader: the host's, at first
 
   private:
     Host Window;

@@ -29,6 +29,7 @@ void InventoryPanel::Inventory(std::string_view value) {
         InventG[i]->setAccessibleName(shown.isEmpty() ? QStringLiteral("Empty inventory slot") : shown);
         ShowPicture(InventG[i], context.Pictures, items[i].Picture);
     }
+    if (context.Changed) context.Changed();
     // What fitted stays shown; the list's failure still ends the handler, as any failure does.
     if (!complete) throw RunTimeError("Inventory: the list fails after the items shown");
 }

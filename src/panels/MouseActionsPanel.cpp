@@ -1,31 +1,33 @@
 #include "panels/MouseActionsPanel.h"
 
 #include "panels/HighlightFrame.h"
+#include "panels/KeyboardRules.h"
 
 namespace gr {
 
 namespace {
-struct Action {
-    const char* Caption;
-    const char* Help;
+// What each action does, by action number (the captions are the actions' own names).
+const std::array<const char*, kMouseActions> kHelp = {
+    "Attack a creature in the room",
+    "Look at an object, an item or what you wear",
+    "Pick up an object",
+    "Drop an item you carry",
+    "Use an item, or pick up an object",
+    "Wear or wield an item you carry",
+    "Take off what you wear",
 };
-const std::array<Action, kMouseActions> kActions = {{
-    {"Attack", "Attack a creature in the room"},
-    {"Look", "Look at an object, an item or what you wear"},
-    {"Get", "Pick up an object"},
-    {"Drop", "Drop an item you carry"},
-    {"Use", "Use an item, or pick up an object"},
-    {"Equip", "Wear or wield an item you carry"},
-    {"Doff", "Take off what you wear"},
-}};
+
+QString Caption(std::size_t action) {
+    return QString::fromLatin1(ActionCaption(int(action)));
+}
 } // namespace
 
 MouseActionsPanel::MouseActionsPanel(PanelContext& context_, QWidget* parent)
     : QObject(parent), context(context_) {
     for (std::size_t n = 0; n < kMouseActions; ++n) {
         ButtonMouse2[n] = new PanelButton(parent);
-        ButtonMouse2[n]->setText(QString::fromLatin1(kActions[n].Caption));
-        ButtonMouse2[n]->setToolTip(QString::fromLatin1(kActions[n].Help) +
+        ButtonMouse2[n]->setText(Caption(n));
+        ButtonMouse2[n]->setToolTip(QString::fromLatin1(kHelp[n]) +
                                     QStringLiteral(": press with the left or right mouse button to bind it"));
         ButtonMouse2[n]->setStyleSheet(QStringLiteral("QPushButton { background: #2a2045; color: #f3e9d2; "
                                                       "border: 1px solid #6c5a88; border-radius: 4px;"
@@ -55,7 +57,7 @@ void MouseActionsPanel::ShowMarkers() {
         const bool onRight = b.RightAction == int(n);
         ButtonMousePicR[n]->setVisible(onLeft);
         ButtonMousePicB[n]->setVisible(onRight);
-        QString name = QString::fromLatin1(kActions[n].Caption);
+        QString name = Caption(n);
         if (onLeft) name += QStringLiteral(", left button");
         if (onRight) name += QStringLiteral(", right button");
         ButtonMouse2[n]->setAccessibleName(name);

@@ -28,6 +28,8 @@ struct PanelContext {
     // The colour behind a text of the panels (0xBBGGRR): the built-in wells' unless a skin's picture lies
     // there. Empty: the wells'.
     std::function<std::uint32_t(const QWidget*)> BackgroundOf = {};
+    // A panel's slots changed without the keyboard being asked back (the inventory, the equipment).
+    std::function<void()> Changed = {};
 };
 
 // A panel slot: a picture or a caption. The server names what it shows, so its tooltip is shown as plain

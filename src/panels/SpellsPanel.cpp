@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "panels/HighlightFrame.h"
+#include "panels/KeyboardRules.h"
 
 namespace gr {
 
@@ -90,8 +91,6 @@ void SpellsPanel::SpellVScroll_Change(int value) {
         Names[i] = k < SpellList.size() ? SpellList[k] : std::string();
         const QString shown = PanelText(Names[i]);
         SpellNameN[i]->setText(shown);
-        SpellNameN[i]->setAccessibleName(shown);
-        SpellButton[i]->setAccessibleName(shown);
         SpellButton[i]->setToolTip(shown);
         SpellNameN[i]->setVisible(!Names[i].empty());
         SpellButton[i]->setVisible(!Names[i].empty());
@@ -111,6 +110,10 @@ void SpellsPanel::ShowMarkers() {
         // A skin's frames show with the markers; the built-in look has the markers only.
         SpellFrameR[i]->setVisible(left && SpellFrameR[i]->Skinned());
         SpellFrameB[i]->setVisible(right && SpellFrameB[i]->Skinned());
+        // A screen reader hears the spell with its bindings: "Heal, spell, bound to the left button".
+        const QString name = shown ? PanelText(SpellName(Names[i], b)) : QString();
+        SpellNameN[i]->setAccessibleName(name);
+        SpellButton[i]->setAccessibleName(name);
     }
 }
 

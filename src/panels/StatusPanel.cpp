@@ -10,6 +10,7 @@
 #include "core/BoundText.h"
 #include "core/RunTimeError.h"
 #include "core/WireText.h"
+#include "panels/KeyboardRules.h"
 #include "skin/Rescale.h"
 
 namespace gr {
@@ -242,16 +243,27 @@ void StatusPanel::SetData(int index, const std::string& wireText) {
     StatusLabel* d = Data[std::size_t(index)];
     const QString text = FromWire(BoundText(wireText, kMaxStatusBytes));
     if (text == d->text()) return;
+    const QString before = d->text();
     d->setText(text);
-    // Read out as the player sees it: the caption, then the value's lines.
+    // Read out in words: the caption named, the value's lines on one line, "12/40" as "12 of 40".
     const QString caption = Captions[std::size_t(index)]->text();
     const QString spoken = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    d->setAccessibleName(caption.isEmpty() ? spoken : caption + QLatin1Char(' ') + spoken);
+    d->setAccessibleName(FromWire(StatusReading(ToWire(caption), ToWire(text))));
+    if (Falling)
+        if (const auto fell = FallingStatus(ToWire(caption), ToWire(before), ToWire(text)))
+            Falling(FromWire(*fell));
     d->setToolTip(spoken);
     d->setVisible(!caption.isEmpty() || !text.isEmpty());
 }
 
 void StatusPanel::Receive(GameMessage kind, const std::string& message, const std::string& value) {
+    // What was written is read anew, also when a later field fails.
+    struct Tell {
+        const std::function<void()>& changed;
+        ~Tell() {
+            if (changed) changed();
+        }
+    } tell{Changed};
     switch (kind) {
     case GameMessage::LevelChange:
         SetData(kLevelValue, value);

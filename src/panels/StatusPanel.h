@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/GameMessages.h"
@@ -93,6 +94,11 @@ class StatusPanel : public QWidget {
     bool EnhancedXpOn = true;
 
     Experience Xp; // the last experience message
+
+    // Told after each status message (the keyboard's slot is read anew), and of each falling hit point,
+    // magic or stamina value with its reading ("Hit points 12 of 40").
+    std::function<void()> Changed;
+    std::function<void(const QString& reading)> Falling;
 
   private:
     void SetData(int index, const std::string& wireText);

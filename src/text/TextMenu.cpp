@@ -49,6 +49,12 @@ TextMenu::TextMenu(Host host, TextWindow& text, FindBar& find, QMenu* file, QMen
         TD.AnnounceChatOnly = on;
         Window.Save(QStringLiteral("AnnounceChatOnly"), on ? QStringLiteral("1") : QString());
     });
+    Announce_Falling_Status = menu->addAction(QStringLiteral("Announce Falling Status"));
+    Announce_Falling_Status->setCheckable(true);
+    Announce_Falling_Status->setChecked(!Window.Setting(QStringLiteral("AnnounceFallingStatus")).isEmpty());
+    connect(Announce_Falling_Status, &QAction::triggered, this, [this](bool on) {
+        Window.Save(QStringLiteral("AnnounceFallingStatus"), on ? QStringLiteral("1") : QString());
+    });
 }
 
 void TextMenu::ReadOptions() {

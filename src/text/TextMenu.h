@@ -37,8 +37,9 @@ class TextMenu final : public QObject {
     QAction* Save_Character = nullptr;
     std::array<QAction*, 6> TextSizeItems{}; // Text8, Text10, Text12, Text14, Text16, Text18
     QAction* Text_Buffer_Size = nullptr;
-    QAction* Find_Text = nullptr;          // Ctrl+F: the find bar over the text display
-    QAction* Announce_Chat_Only = nullptr; // a screen reader is told of chat and the client's lines only
+    QAction* Find_Text = nullptr;               // Ctrl+F: the find bar over the text display
+    QAction* Announce_Chat_Only = nullptr;      // a screen reader is told of chat and the client's lines only
+    QAction* Announce_Falling_Status = nullptr; // and of hit points, magic and stamina as they fall
 
   private:
     Host Window;

@@ -611,6 +611,12 @@ void TextWindow::Announce(int position, const std::vector<DrawOp>& ops, bool own
     QAccessible::updateAccessibility(&inserted);
 }
 
+void TextWindow::AnnounceAside(const QString& line) {
+    if (!QAccessible::isActive() || line.isEmpty()) return;
+    QAccessibleTextInsertEvent inserted(this, doc->characterCount() - 1, line + QLatin1Char('\n'));
+    QAccessible::updateAccessibility(&inserted);
+}
+
 QString AnnouncedText(const std::vector<DrawOp>& ops, bool ownLine, bool chatOnly) {
     QString text;
     for (const DrawOp& op : ops) {

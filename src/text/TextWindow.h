@@ -86,6 +86,9 @@ class TextWindow : public QAbstractScrollArea {
     std::function<void(const std::vector<DrawOp>& ops)> LineDrawn;
     // Which lines are announced to a screen reader: all, or only chat and the client's own lines.
     bool AnnounceChatOnly = false;
+    // Tells a screen reader a line that is not part of the game text (a falling status value), as it is
+    // told of new lines; the text itself does not change.
+    void AnnounceAside(const QString& line);
 
     bool TextPaused = false;
     std::deque<std::string> PausedLines; // oldest first

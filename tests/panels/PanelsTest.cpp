@@ -431,7 +431,7 @@ TEST_F(Panels, EveryFilledSlotAndButtonHasItsName) {
         EXPECT_TRUE(tree.ByName.contains(QString::fromLatin1(name))) << name;
     EXPECT_EQ(QStringLiteral("coin (2)"), g.Panels->RoomPanel->ObjName[0]->accessibleName());
     EXPECT_EQ(QStringLiteral("a bun"), g.Panels->InventPanel->InventG[0]->accessibleName());
-    EXPECT_EQ(QStringLiteral("Fire"), g.Panels->SpellPanel->SpellNameN[0]->accessibleName());
+    EXPECT_EQ(QStringLiteral("Fire, spell"), g.Panels->SpellPanel->SpellNameN[0]->accessibleName());
     EXPECT_EQ(QStringLiteral("Armor: Leather Armor"), g.Panels->EquipPanel->EquippedName[0]->accessibleName());
 }
 

@@ -142,7 +142,7 @@ TEST_F(StatusPanelTest, ExperienceTextPlainOrEnhanced) {
     ASSERT_TRUE(g.Panels->Enhanced_XP->isChecked());
     Tick({"XPChange12345/50000/0.4567"});
     EXPECT_EQ(QStringLiteral("45.67%\r\n12,345/50,000"), DataText(10));
-    EXPECT_EQ(QStringLiteral("Experience 45.67% 12,345/50,000"), Panel().Data[10]->accessibleName());
+    EXPECT_EQ(QStringLiteral("Experience 45.67% 12,345 of 50,000"), Panel().Data[10]->accessibleName());
     g.Panels->Enhanced_XP->trigger();
     EXPECT_EQ(QStringLiteral("12,345"), DataText(10));
     EXPECT_EQ(QStringLiteral("1"), app->GetSetting(QStringLiteral("Enhanced_XP")));
@@ -259,7 +259,7 @@ TEST_F(StatusPanelTest, ReadableAndNamedAsThePlayerSeesThem) {
     Entered();
     Tick({"GoldChange1234567", "HPChange5/100", "StChg14/Blessed", "LevelChange12"});
     EXPECT_EQ(QStringLiteral("Gold 1,234,567"), Panel().Data[8]->accessibleName());
-    EXPECT_EQ(QStringLiteral("HP/Max 5/100"), Panel().Data[12]->accessibleName());
+    EXPECT_EQ(QStringLiteral("Hit points 5 of 100"), Panel().Data[12]->accessibleName());
     EXPECT_EQ(QStringLiteral("Level 12"), Panel().Data[6]->accessibleName());
     EXPECT_EQ(QStringLiteral("Blessed"), Panel().Data[14]->accessibleName());
     EXPECT_FALSE(Panel().Data[14]->isHidden());
