@@ -26,6 +26,7 @@
 #include "game/GameWindows.h"
 #include "input/ClientCommands.h"
 #include "input/GameMacros.h"
+#include "input/InputCompletion.h"
 #include "login/ServerLink.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
@@ -192,6 +193,7 @@ void Game::BuildControls() {
     FindText->Closed = [this] { ReturnFocus(); };
     TD->LineDrawn = [this](const std::vector<DrawOp>& ops) {
         if (TextLog) TextLog->Append(ops);
+        if (Completion) Completion->LineShown(ToWire(AnnouncedText(ops, true, false)));
     };
     TI = new QLineEdit(MainBack);
     TI->setObjectName(QStringLiteral("TI"));
@@ -223,6 +225,7 @@ void Game::BuildControls() {
                         },
                         TI, [this](const QString& line) { TD->AnnounceAside(line); }},
                        MainBack, this);
+    Completion = new InputCompletion(TI, this);
 
     Worker = new QTimer(this);
     Worker->setSingleShot(true);

@@ -29,6 +29,7 @@ class GamePanels;
 class GameSkin;
 class GameTextLog;
 class GameVoice;
+class InputCompletion;
 class SoundAndMusic;
 class TextMenu;
 class TextWindow;
@@ -54,6 +55,7 @@ class Game : public QMainWindow {
     GameSkin* Skin = nullptr;           // the skin chooser, a skin's look, the fonts that follow the width
     GameMacros* Macros = nullptr;       // the character's macro sets and their editor
     ClientCommands* Commands = nullptr; // "/calc", "/timer" and "/ping"
+    InputCompletion* Completion = nullptr; // Tab completes the names seen in the game
     GameLayout Layout;
 
     // Start-up (options, text settings, the keep-alive, the window's place, voice chat, and last the
@@ -80,16 +82,13 @@ class Game : public QMainWindow {
     void TI_Change();
     void PlaceInputBox(int placement);
     InputHistory History;
-    int InputPlacement = 0;
-    int CommandsThisMinute = 0;
+    int InputPlacement = 0, CommandsThisMinute = 0;
 
     // Housekeeping.
     void ImStillOn_Timer();
     void StuckKey_Timer();
     void Bots_Timer();
-    QTimer* ImStillOn = nullptr;
-    QTimer* StuckKey = nullptr;
-    QTimer* Bots = nullptr;
+    QTimer *ImStillOn = nullptr, *StuckKey = nullptr, *Bots = nullptr;
 
     // Text for the player, and the server.
     void PrintLine(const std::string& line);

@@ -16,6 +16,7 @@
 #include "game/GameWindows.h"
 #include "input/ClientCommands.h"
 #include "input/GameMacros.h"
+#include "input/InputCompletion.h"
 #include "input/WebQuery.h"
 #include "login/ServerLink.h"
 #include "panels/GamePanels.h"
@@ -35,6 +36,7 @@ void Game::ProcessCommandLine() {
         TI->setText(FromWire(CleanCommandLine(ToWire(TI->text()), app.Session.SysopMode)));
         const std::string typed = ToWire(TI->text());
         const std::string command = LowerCase(typed);
+        Completion->Sent(command);
         CommandRow row = ClassifyCommandLine(command);
         // A voice chat request for another player goes on to the server as typed.
         if (row == CommandRow::VoiceChat && Voice->Command(command, typed)) row = CommandRow::Other;

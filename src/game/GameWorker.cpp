@@ -13,6 +13,7 @@
 #include "game/GameMessages.h"
 #include "game/GameWindows.h"
 #include "input/ClientCommands.h"
+#include "input/InputCompletion.h"
 #include "login/ServerLink.h"
 #include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
@@ -105,6 +106,7 @@ void Game::Dispatch(const std::string& message) {
     // Each panel message goes to its panel.
     case GameMessage::PLA:
         Panels->RoomPanel->PLA(value);
+        Completion->RoomObjects(RoomObjectNames(Panels->RoomPanel->RoomObjects));
         break;
     case GameMessage::Inventory:
         Panels->InventPanel->Inventory(value);

@@ -128,6 +128,13 @@ std::optional<RoomObjectSlot> RoomSlot(const std::vector<RoomObject>& objects, s
     return slot;
 }
 
+std::vector<std::string> RoomObjectNames(const std::vector<RoomObject>& objects) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (const auto slot = RoomSlot(objects, i)) names.push_back(ObjectClickName(slot->Caption));
+    return names;
+}
+
 std::vector<InventoryItem> ParseInventory(std::string_view value, bool* complete) {
     std::vector<InventoryItem> items;
     if (complete) *complete = true;

@@ -50,6 +50,9 @@ struct RoomObject {
 // six hexadecimal digits. An empty value gives no objects.
 std::vector<RoomObject> ParseRoomObjects(std::string_view value);
 
+// The names a click on each object would send, in the room's order.
+std::vector<std::string> RoomObjectNames(const std::vector<RoomObject>& objects);
+
 // What a room object slot shows.
 struct RoomObjectSlot {
     std::string Caption;      // the name without its colour suffix, "&" doubled (the label's caption)

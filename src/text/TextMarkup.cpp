@@ -229,14 +229,9 @@ std::string LinkAt(std::string_view text, std::size_t caret) {
     return {};
 }
 
-bool IsChatLine(std::string_view shown) {
-    // A channel line: "[Channel] Name: text".
-    if (shown.starts_with('[')) {
-        const std::size_t close = shown.find(']');
-        return close != std::string_view::npos && close <= 32 &&
-               shown.find(':', close) != std::string_view::npos;
-    }
-    // "Name says, ..." and the like: at most two words of name before the verb.
+namespace {
+// "Name says, ..." and the like: at most two words of name before the verb.
+std::optional<std::string_view> SpeakerBeforeVerb(std::string_view shown) {
     static constexpr std::string_view kVerbs[] = {" says,",     " shouts,",   " whispers,", " asks,",
                                                   " exclaims,", " tells you", " pages you"};
     const std::string_view head = shown.substr(0, 64);
@@ -244,9 +239,35 @@ bool IsChatLine(std::string_view shown) {
         const std::size_t at = head.find(verb);
         if (at == std::string_view::npos || at == 0) continue;
         const std::string_view name = head.substr(0, at);
-        if (std::count(name.begin(), name.end(), ' ') <= 1) return true;
+        if (std::count(name.begin(), name.end(), ' ') <= 1) return name;
     }
-    return false;
+    return std::nullopt;
+}
+} // namespace
+
+bool IsChatLine(std::string_view shown) {
+    // A channel line: "[Channel] Name: text".
+    if (shown.starts_with('[')) {
+        const std::size_t close = shown.find(']');
+        return close != std::string_view::npos && close <= 32 &&
+               shown.find(':', close) != std::string_view::npos;
+    }
+    return SpeakerBeforeVerb(shown).has_value();
+}
+
+std::optional<std::string> ChatSpeaker(std::string_view shown) {
+    if (!IsChatLine(shown)) return std::nullopt;
+    if (shown.starts_with('[')) {
+        std::string_view rest = shown.substr(shown.find(']') + 1);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        const std::size_t colon = rest.find(':');
+        if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+        const std::string_view name = rest.substr(0, colon);
+        if (std::count(name.begin(), name.end(), ' ') > 1) return std::nullopt; // a sentence, not a name
+        return std::string(name);
+    }
+    return std::string(*SpeakerBeforeVerb(shown));
 }
 
 } // namespace gr

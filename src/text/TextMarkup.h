@@ -8,6 +8,7 @@
 // hexadecimal digits in blue, green, red order.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,5 +89,8 @@ std::string LinkAt(std::string_view text, std::size_t caret);
 // asks, exclaims, "Name tells you ...", "Name pages you ...") or a channel line ("[Chat] Name: ..."), by
 // the text the line shows (without markup, wire bytes).
 bool IsChatLine(std::string_view shown);
+// The speaker of a chat line: "Name says, ...", "Name pages you, ...", "[Channel] Name: ...". Nothing for
+// any other line.
+std::optional<std::string> ChatSpeaker(std::string_view shown);
 
 } // namespace gr
