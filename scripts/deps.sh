@@ -8,7 +8,7 @@ GLOAMREST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
-  python3
+  python3 dbus-daemon
 )
 
 install_missing_packages() {

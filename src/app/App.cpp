@@ -4,15 +4,18 @@
 
 #include "core/Bzip2Library.h"
 #include "core/DataFolder.h"
-#include "sound/SdlMedia.h"
 #include "downloads/Downloads.h"
 #include "downloads/PictureStore.h"
+#include "platform/DesktopNotifier.h"
+#include "sound/SdlMedia.h"
 #include "text/TextAccess.h"
 
 namespace gr {
 
 namespace {
-QString LogonKey(const QString& key) { return QStringLiteral("Logon/") + key; }
+QString LogonKey(const QString& key) {
+    return QStringLiteral("Logon/") + key;
+}
 } // namespace
 
 App::App(Platform platform_, const QString& dataFolder)
@@ -30,11 +33,17 @@ QString App::GetSetting(const QString& key, const QString& def) const {
     return value.isValid() ? value.toString() : def;
 }
 
-void App::SaveSetting(const QString& key, const QString& value) { Settings->setValue(LogonKey(key), value); }
+void App::SaveSetting(const QString& key, const QString& value) {
+    Settings->setValue(LogonKey(key), value);
+}
 
-void App::RemoveSetting(const QString& key) { Settings->remove(LogonKey(key)); }
+void App::RemoveSetting(const QString& key) {
+    Settings->remove(LogonKey(key));
+}
 
-void App::FlushSettings() { Settings->sync(); }
+void App::FlushSettings() {
+    Settings->sync();
+}
 
 Downloads& App::Downloader() {
     if (!DownloadService) DownloadService = std::make_unique<gr::Downloads>(Deployment.Web, DataFolder);
@@ -44,6 +53,11 @@ Downloads& App::Downloader() {
 Media& App::Audio() {
     if (!AudioDevice) AudioDevice = std::make_unique<SdlMedia>();
     return *AudioDevice;
+}
+
+Notifier& App::Notices() {
+    if (!Notifications) Notifications = std::make_unique<DesktopNotifier>();
+    return *Notifications;
 }
 
 PictureStore& App::Pictures() {

@@ -28,6 +28,7 @@ class Game;
 class Lodge;
 class ServerLink;
 class Media;
+class Notifier;
 class PictureStore;
 class RandomSource;
 class Shell;
@@ -109,6 +110,9 @@ public:
     // Sound and music; SDL2_mixer unless something else was put in place first (a test's recording one).
     Media& Audio();
     std::unique_ptr<Media> AudioDevice;
+    // Desktop notifications; the session bus's service unless something else was put in place first.
+    Notifier& Notices();
+    std::unique_ptr<Notifier> Notifications;
 
 private:
     std::unique_ptr<QSettings> Settings;

@@ -36,6 +36,7 @@
 #include "platform/Ending.h"
 #include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
+#include "text/AwayCalls.h"
 #include "text/FindBar.h"
 #include "text/GameTextLog.h"
 #include "text/TextMenu.h"
@@ -193,7 +194,10 @@ void Game::BuildControls() {
     FindText->Closed = [this] { ReturnFocus(); };
     TD->LineDrawn = [this](const std::vector<DrawOp>& ops) {
         if (TextLog) TextLog->Append(ops);
-        if (Completion) Completion->LineShown(ToWire(AnnouncedText(ops, true, false)));
+        if (!Completion || !Away) return;
+        const std::string shown = ToWire(AnnouncedText(ops, true, false));
+        Completion->LineShown(shown);
+        Away->LineShown(shown);
     };
     TI = new QLineEdit(MainBack);
     TI->setObjectName(QStringLiteral("TI"));
@@ -226,6 +230,9 @@ void Game::BuildControls() {
                         TI, [this](const QString& line) { TD->AnnounceAside(line); }},
                        MainBack, this);
     Completion = new InputCompletion(TI, this);
+    Away = new AwayCalls(
+        this, [this]() -> Notifier& { return app.Notices(); },
+        [this] { return FromWire(app.Session.CharacterName); }, this);
 
     Worker = new QTimer(this);
     Worker->setSingleShot(true);
@@ -323,6 +330,8 @@ void Game::BuildMenus() {
     connect(Hide_When_Maximising, &QAction::toggled, this, [this] { FollowMaximising(); });
     Panels->AddSwitches(toggle);
     Start_Maximised = toggle("Start Maximised", "Start_Maximised", true);
+    Away->Notify_When_Away = toggle("Notify When Away", "Notify_When_Away", false);
+    connect(Away->Notify_When_Away, &QAction::toggled, Away, [this](bool on) { Away->On = on; });
 
     QMenu* character = menuBar()->addMenu(QStringLiteral("&Character Options"));
     character->setAccessibleName(QStringLiteral("Character Options"));

@@ -19,6 +19,7 @@ namespace gr {
 
 class AboutWindow;
 class App;
+class AwayCalls;
 class Character_Portrait_Selector;
 class ClientCommands;
 class Console;
@@ -56,6 +57,7 @@ class Game : public QMainWindow {
     GameMacros* Macros = nullptr;       // the character's macro sets and their editor
     ClientCommands* Commands = nullptr; // "/calc", "/timer" and "/ping"
     InputCompletion* Completion = nullptr; // Tab completes the names seen in the game
+    AwayCalls* Away = nullptr;             // "Notify When Away": a page or a mention calls the player back
     GameLayout Layout;
 
     // Start-up (options, text settings, the keep-alive, the window's place, voice chat, and last the
@@ -101,8 +103,7 @@ class Game : public QMainWindow {
     std::unique_ptr<Console> ConsoleWindow;
     std::unique_ptr<DW> GoldDialog;
     std::unique_ptr<Character_Portrait_Selector> PortraitWindow;
-    QAction* Other_Equipment = nullptr;
-    QAction* Portrait = nullptr;
+    QAction *Other_Equipment = nullptr, *Portrait = nullptr;
     void Portrait_Click();
     void PictureArrived(int number);
 

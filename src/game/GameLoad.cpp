@@ -25,6 +25,7 @@
 #include "platform/Ending.h"
 #include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
+#include "text/AwayCalls.h"
 #include "text/GameTextLog.h"
 #include "text/TextMenu.h"
 #include "text/TextWindow.h"
@@ -64,6 +65,7 @@ void Game::Form_Load() {
         Audio->ReadOptions();
         Voice->ReadOption();
         Hide_When_Maximising->setChecked(setting("Hide_When_Maximising").isEmpty());
+        Away->Notify_When_Away->setChecked(setting("Notify_When_Away").isEmpty());
         Panels->ReadSwitches();
     });
     step([&] { Text->ReadOptions(); });
