@@ -40,7 +40,8 @@ TEST(NameCompletion, TabCyclesAndShiftTabGoesBack) {
     ASSERT_TRUE(first);
     EXPECT_EQ("/p Alba hello", first->Line);
     EXPECT_EQ(7u, first->Cursor);
-    const Press presses[] = {{false, "/p Aldric hello", 9}, {false, "/p Alba hello", 7}, {true, "/p Aldric hello", 9}};
+    const Press presses[] = {
+        {false, "/p Aldric hello", 9}, {false, "/p Alba hello", 7}, {true, "/p Aldric hello", 9}};
     std::string line = first->Line;
     std::size_t cursor = first->Cursor;
     for (const Press& p : presses) {
