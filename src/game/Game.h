@@ -64,6 +64,7 @@ class Game : public QMainWindow {
     // dispatcher) and quitting.
     void Form_Load();
     void Quit_Game_Click();
+    void Disconnected(); // the connection dropped and the player reconnects: this window stops and goes
     QAction* Quit_Game = nullptr;
     QAction* Hide_When_Maximising = nullptr;
     QAction* Start_Maximised = nullptr;
@@ -139,9 +140,7 @@ class Game : public QMainWindow {
     bool Ended() const;
 
     App& app;
-    bool InWorkerTick = false;
-    bool Quitting = false;
-    bool Destroying = false;
+    bool InWorkerTick = false, Quitting = false, Destroying = false;
     int WindowsShown = 0;           // how often a window the game opened was shown
     int WindowsShownBeforeMenu = 0; // the same, when a menu last opened
 };

@@ -124,6 +124,24 @@ void Game::Quit_Game_Click() {
     app.platform.ending.End();
 }
 
+void Game::Disconnected() {
+    // What quitting keeps is kept; then nothing of this session runs on: its dispatcher, its timers, the
+    // voice link and the text log stop now, and the window goes once control is back in the event loop.
+    if (Quitting) return;
+    Quitting = true;
+    Panels->SaveBindings();
+    app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(TD->TextBufferSize));
+    WorkerEnabled = false;
+    for (QTimer* timer : {Worker, ImStillOn, StuckKey, Bots})
+        if (timer) timer->stop();
+    delete Voice;
+    Voice = nullptr;
+    delete TextLog;
+    TextLog = nullptr;
+    hide();
+    if (app.game == this) app.game = nullptr;
+}
+
 QString Game::NormalTitle() const {
     return QLatin1Char(' ') + FromWire(app.Session.CharacterName) + QStringLiteral(" - ") +
            app.Deployment.WebHostName();

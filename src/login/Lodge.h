@@ -57,6 +57,9 @@ public:
     bool SendToServer(const std::string& message) override;
     void Comline_DataArrival();
     void Comline_Close();
+    // After a dropped connection: logs in again with this run's account, password and server, and enters
+    // the same character once the account's list arrives. Nothing of the dropped session is kept.
+    void Reconnect();
     void CloseComline() override;
     bool ComlineConnected() const;
     QString AccountName() const override;

@@ -9,10 +9,13 @@
 
 #include "app/App.h"
 #include "core/Cipher.h"
+#include "core/CodePage.h"
 #include "core/Numbers.h"
 #include "core/OutgoingText.h"
 #include "core/RunTimeError.h"
 #include "core/WireText.h"
+#include "game/Game.h"
+#include "login/AccountDisplay.h"
 #include "login/AniPics.h"
 #include "login/ImageButton.h"
 #include "login/Lodge.h"
@@ -187,9 +190,41 @@ void Lodge::Comline_Close() {
     if (Ended()) return;
     // Whatever arrived before the close is still handled.
     if (Comline->bytesAvailable() > 0) Comline_DataArrival();
-    app.platform.dialogs.Message(app.Wire.CharacterDeleted == 1 ? QStringLiteral("Your character has been deleted.")
-                                                                : QStringLiteral("Connection dropped by remote host."));
+    Dialogs& dialogs = app.platform.dialogs;
+    if (app.Wire.CharacterDeleted == 1) {
+        dialogs.Message(QStringLiteral("Your character has been deleted."));
+    } else if (!GameWindow) {
+        dialogs.Message(QStringLiteral("Connection dropped by remote host."));
+    } else if (dialogs.Offer(QStringLiteral("Connection dropped by remote host."), QStringLiteral("&Reconnect"))) {
+        // During play the player may log in again at once; OK ends, as it always has. The socket is reused
+        // once its own closing has been handled.
+        QTimer::singleShot(0, this, [this] {
+            if (!Ended()) Reconnect();
+        });
+        return;
+    }
     app.platform.ending.End();
+}
+
+void Lodge::Reconnect() {
+    if (GameWindow) {
+        GameWindow->Disconnected();
+        // Deleted once control is back in the event loop: a tick of its dispatcher may be what showed the box.
+        GameWindow.release()->deleteLater();
+    }
+    // The key, any half batch and the queue belonged to the dropped connection.
+    CloseComline();
+    app.Wire.InQueue.Clear();
+    app.Wire.CharacterDeleted = 0;
+    app.Account.CritTable = EmptyCritGrid();
+    app.Account.CritView = EmptyCritGrid();
+    app.Session.AutoPlayCharacter = LowerCase(app.Session.CharacterName);
+    app.accountDisplay->hide();
+    WorkerEnabled = true;
+    ResetLoginDisplay();
+    show();
+    activateWindow();
+    ConnectAndLogin(0);
 }
 
 } // namespace gr

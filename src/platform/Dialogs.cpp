@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "core/BoundText.h"
 
@@ -41,6 +42,16 @@ void MessageBoxDialogs::ShowMessage(const QString& text) {
 
 bool MessageBoxDialogs::ShowQuestion(const QString& text) {
     return Show(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxDialogs::ShowOffer(const QString& text, const QString& action) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Gloamrest"), text, QMessageBox::Ok, Parent());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* offered = box.addButton(action, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == offered;
 }
 
 void MessageBoxDialogs::ShowWarning(const QString& text) {

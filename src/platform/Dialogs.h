@@ -20,6 +20,9 @@ class Dialogs {
     bool Ask(const QString& text) { return ShowQuestion(Bounded(text)); }
     // A message with an OK button and the exclamation icon: a caution before the player goes on.
     void Warning(const QString& text) { ShowWarning(Bounded(text)); }
+    // A message with OK (the default, as Escape and Enter give) and a second button that offers action
+    // (its caption with its "&" key); true when the player chose the action.
+    bool Offer(const QString& text, const QString& action) { return ShowOffer(Bounded(text), action); }
 
     // The text as a box shows it: whole, or cut at the bounds with CutMark (the mark of every cut text).
     static QString Bounded(const QString& text);
@@ -28,6 +31,11 @@ class Dialogs {
     virtual void ShowMessage(const QString& text) = 0;
     virtual bool ShowQuestion(const QString& text) = 0;
     virtual void ShowWarning(const QString& text) { ShowMessage(text); }
+    virtual bool ShowOffer(const QString& text, const QString& action) {
+        (void)action;
+        ShowMessage(text);
+        return false;
+    }
 };
 
 class MessageBoxDialogs final : public Dialogs {
@@ -35,6 +43,7 @@ class MessageBoxDialogs final : public Dialogs {
     void ShowMessage(const QString& text) override;
     bool ShowQuestion(const QString& text) override;
     void ShowWarning(const QString& text) override;
+    bool ShowOffer(const QString& text, const QString& action) override;
 };
 
 } // namespace gr

@@ -19,6 +19,7 @@ class FakeDialogs final : public Dialogs {
 public:
     QStringList Shown;
     std::deque<bool> Answers; // Yes = true, in the order the questions come
+    std::deque<bool> Offers;  // the offered action = true, in the order the offers come (none: OK)
 
 protected:
     void ShowMessage(const QString& text) override { Shown.push_back(text); }
@@ -28,6 +29,13 @@ protected:
         const bool answer = Answers.front();
         Answers.pop_front();
         return answer;
+    }
+    bool ShowOffer(const QString& text, const QString&) override {
+        Shown.push_back(text);
+        if (Offers.empty()) return false;
+        const bool taken = Offers.front();
+        Offers.pop_front();
+        return taken;
     }
 };
 

@@ -1,0 +1,107 @@
+// A dropped connection during play against the local server: Reconnect logs in again and enters the same
+// character; with the server gone, the login window says why with the account filled in; and the
+// password, kept for this only in memory, reaches no file.
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "core/WireText.h"
+#include "devserver/GameServer.h"
+#include "game/Game.h"
+#include "login/AccountDisplay.h"
+#include "login/ImageButton.h"
+#include "support/LodgeFixture.h"
+#include "text/TextWindow.h"
+
+namespace gr::test {
+namespace {
+
+class ReconnectEndToEnd : public LodgeFixture {
+  protected:
+    void SetUp() override {
+        LodgeFixture::SetUp();
+        // The server keeps its accounts (and so the password) apart from the client's data folder.
+        server = std::make_unique<dev::GameServer>(
+            QDir(ServerHome.path()).filePath(QStringLiteral("accounts.txt")));
+        ASSERT_TRUE(server->loadAccounts());
+        ASSERT_TRUE(server->listen({0, 0})) << server->errorString().toStdString();
+        QObject::connect(server.get(), &dev::DevServer::sessionOpened,
+                         [this](int id) { sessions.push_back(id); });
+    }
+    void TearDown() override {
+        LodgeFixture::TearDown();
+        server.reset();
+    }
+    QString Text() const { return app->game ? app->game->TD->toPlainText() : QString(); }
+    void Type(const QString& line) {
+        app->game->TI->setText(line);
+        app->game->SendTI_Click();
+    }
+    void Enter() {
+        Lodge& w = Make();
+        w.Form_Load();
+        w.SpecialPort->setText(QString::number(server->ports()[0]));
+        w.UserName->setText(QStringLiteral("Wanderer"));
+        w.Password->setText(QStringLiteral("lantern42"));
+        w.Login_Click(1);
+        ASSERT_TRUE(WaitFor([&] { return app->accountDisplay->isVisible(); }));
+        app->accountDisplay->Play_Click(0);
+        ASSERT_TRUE(WaitFor([&] { return app->game && Text().contains(QStringLiteral("Exits:")); }));
+    }
+
+    QTemporaryDir ServerHome;
+    std::unique_ptr<dev::GameServer> server;
+    std::vector<int> sessions;
+};
+
+TEST_F(ReconnectEndToEnd, ReconnectEntersTheSameCharacterAgain) {
+    Enter();
+    const QString character = FromWire(app->Session.CharacterName);
+    QPointer<Game> dropped = app->game;
+    dialogs.Offers.push_back(true);
+    server->closeSession(sessions.back()); // the server stays up
+
+    ASSERT_TRUE(WaitFor([&] { return !dropped && app->game && Text().contains(QStringLiteral("Exits:")); }));
+    EXPECT_TRUE(dialogs.Shown.contains(QStringLiteral("Connection dropped by remote host.")));
+    EXPECT_EQ(character, FromWire(app->Session.CharacterName));
+    EXPECT_EQ(2u, sessions.size()) << "one new connection";
+    EXPECT_FALSE(ending.Ended());
+    // The new session is a whole one: the server's "Monitor" is answered.
+    Type(QStringLiteral("/monitor ") + character);
+    EXPECT_TRUE(WaitFor([&] { return Text().contains(QStringLiteral("Recent input of ") + character); }));
+
+    // No password in any file of the data folder, the settings among them.
+    app->FlushSettings();
+    QDirIterator files(Home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_FALSE(file.readAll().contains("lantern42")) << file.fileName().toStdString();
+    }
+}
+
+TEST_F(ReconnectEndToEnd, WithTheServerDownTheLoginWindowSaysWhy) {
+    Enter();
+    dialogs.Offers.push_back(true);
+    server.reset(); // its connections close and nothing listens any more
+
+    ASSERT_TRUE(WaitFor([&] { return lodge->isVisible() && !lodge->Login[0]->isHidden(); }));
+    EXPECT_TRUE(dialogs.Shown.last().startsWith(QStringLiteral("Server could not be found")))
+        << dialogs.Shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QStringLiteral("Wanderer"), lodge->UserName->text());
+    EXPECT_EQ(nullptr, app->game);
+    EXPECT_FALSE(ending.Ended());
+}
+
+TEST_F(ReconnectEndToEnd, OkEndsAsItAlwaysHas) {
+    Enter();
+    server->closeSession(sessions.back());
+    ASSERT_TRUE(WaitFor([&] { return ending.Ended(); }));
+    EXPECT_TRUE(dialogs.Shown.contains(QStringLiteral("Connection dropped by remote host.")));
+    EXPECT_EQ(1u, sessions.size());
+}
+
+} // namespace
+} // namespace gr::test
