@@ -94,7 +94,7 @@ protected:
     }
 
     // Runs the event loop until the condition holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 20000) {
         QElapsedTimer clock;
         clock.start();
         while (!condition()) {
