@@ -1,6 +1,5 @@
 // Test entry for window and network tests: an offscreen application around GoogleTest.
 #include <QApplication>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -9,9 +8,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // The pool's idle threads end before the leak check at exit: a thread ending while it stops the world
-    // can bring the checker down.
-    QThreadPool::globalInstance()->waitForDone();
-    return result;
+    return RUN_ALL_TESTS();
 }
