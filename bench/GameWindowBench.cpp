@@ -1,7 +1,7 @@
 // The whole game window: a room change (every panel and status message the demo world sends when the
-// player walks, dispatched and painted), a resize of the full window, and a flood of game text from the
-// received bytes to the screen, each in a shown window whose pictures are all in the data folder and
-// already loaded.
+// player walks, dispatched and painted), a resize of the full window, a flood of game text from the
+// received bytes to the screen, and reading back page by page, each in a shown window whose pictures are
+// all in the data folder and already loaded.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,15 +20,16 @@
 #include <vector>
 
 #include "BenchPlatform.h"
+#include "Timings.h"
 #include "app/App.h"
 #include "core/Random.h"
 #include "core/ReceivePath.h"
 #include "devserver/Pictures.h"
 #include "devserver/Skins.h"
 #include "devserver/World.h"
+#include "downloads/PictureStore.h"
 #include "game/Game.h"
 #include "text/TextWindow.h"
-#include "downloads/PictureStore.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ std::vector<std::string> Step(gr::dev::World& world, int session, std::string_vi
     return {};
 }
 
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using gr::bench::Since;
+using gr::bench::Timings;
 
 // A shown game window in the demo world, north of the square and back again, with every picture the two
 // steps name kept in the data folder as a finished download would have left it, and loaded.
@@ -122,44 +122,76 @@ class FullGame {
     gr::App app;
 };
 
-// Items are room changes; worst_change_ms is the slowest, painting included. The steps go north and back,
-// so every change replaces what the panels showed.
+// Items are room changes; change_*_ms: each change, painting included. The steps go north and back, so
+// every change replaces what the panels showed.
 void BM_RoomChange(benchmark::State& state) {
     FullGame full;
     std::size_t i = 0;
-    double worst = 0;
+    Timings changes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         full.Change(i++);
-        worst = std::max(worst, Since(start));
+        changes.Add(Since(start));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["messages_per_change"] = double(full.Steps[0].size());
-    state.counters["worst_change_ms"] = worst;
+    changes.Report(state, "change");
 }
 
 // Items are resizes of the full window, in the local server's harbour skin, between its design size and
-// twice that, each placed and painted.
+// twice that, each placed and painted (resize_*_ms).
 void BM_Resize(benchmark::State& state) {
     FullGame full("harbour");
     const QSize sizes[] = {QSize(794, 640), QSize(1588, 1240)};
     std::size_t i = 0;
-    double worst = 0;
+    Timings resizes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         full.game->resize(sizes[i++ % 2]);
         QCoreApplication::processEvents();
-        worst = std::max(worst, Since(start));
+        resizes.Add(Since(start));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.counters["worst_resize_ms"] = worst;
+    resizes.Report(state, "resize");
+}
+
+// Reading back: the game text after 100,000 lines of play in the largest buffer a player can choose, paged
+// up from the newest line to the oldest with Page Up as the input line sends it, each page scrolled and
+// painted (page_*_ms). Items are pages.
+void BM_ScrollBack(benchmark::State& state) {
+    FullGame full;
+    gr::TextWindow& text = *full.game->TD;
+    text.TextBufferSize = 100000;
+    char line[256];
+    for (int i = 0; i < 100000; ++i) {
+        std::snprintf(line, sizeof line,
+                      "{C0C0C0{Line %d of the evening: {00FF00{Tamsin says, \"the ferry at %d\"", i, i % 12);
+        text.PrintLine(line);
+        if (i % 500 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    Timings pages;
+    for (auto _ : state) {
+        if (text.verticalScrollBar()->value() == text.verticalScrollBar()->minimum()) {
+            state.PauseTiming();
+            text.ScrollToBottom();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        text.ScrollPages(-1);
+        QCoreApplication::processEvents();
+        pages.Add(Since(start));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    pages.Report(state, "page");
 }
 
 // Game text as the server floods it: batches of 50 "TMD" lines (room text, chat, combat, links, a rainbow
 // phrase), each batch one compressed chunk cut into 1460-byte reads, through the receive path, dispatched
 // and drawn into the shown game window, the event loop run after every batch. Items are lines.
-// worst_latency_ms: the longest from a batch's first byte to the end of the event loop turn in which the
-// view painted its newest line; rss_mb: the client's memory after the run (100,000 lines).
+// latency_*_ms: from a batch's first byte to the end of the event loop turn in which the view painted its
+// newest line; rss_mb: the client's memory after the run (100,000 lines).
 void BM_DisplayFlood(benchmark::State& state) {
     static const char* kinds[] = {
         "{FFFFFF{The Gloaming Road}{C0C0C0{A cold wind drifts down from the hills; lanterns sway on their "
@@ -205,7 +237,7 @@ void BM_DisplayFlood(benchmark::State& state) {
     } paints;
     text.viewport()->installEventFilter(&paints);
     std::deque<std::chrono::steady_clock::time_point> waiting; // arrivals of batches not yet on screen
-    double worst = 0;
+    Timings latency;
     std::size_t i = 0;
     for (auto _ : state) {
         waiting.push_back(std::chrono::steady_clock::now());
@@ -213,12 +245,12 @@ void BM_DisplayFlood(benchmark::State& state) {
         full.Receive(batches[i++ % batches.size()]);
         if (paints.Paints != before && text.AtBottom()) {
             // The paint showed the newest text: every batch that waited is on screen.
-            worst = std::max(worst, Since(waiting.front()));
+            latency.Add(Since(waiting.front()));
             waiting.clear();
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 50));
-    state.counters["worst_latency_ms"] = worst;
+    latency.Report(state, "latency");
     std::ifstream status("/proc/self/status");
     for (std::string row; std::getline(status, row);)
         if (row.rfind("VmRSS:", 0) == 0) state.counters["rss_mb"] = std::stod(row.substr(6)) / 1024.0;
@@ -227,5 +259,6 @@ void BM_DisplayFlood(benchmark::State& state) {
 BENCHMARK(BM_DisplayFlood)->Iterations(2000); // 100,000 lines
 BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScrollBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

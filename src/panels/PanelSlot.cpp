@@ -10,8 +10,8 @@
 
 #include "core/BoundText.h"
 #include "core/WireText.h"
-#include "panels/Contrast.h"
 #include "downloads/PictureSource.h"
+#include "panels/Contrast.h"
 
 namespace gr {
 
@@ -53,12 +53,15 @@ void PanelSlot::paintEvent(QPaintEvent* event) {
         return;
     }
     const QRect room = contentsRect();
-    const FittedText fitted =
-        FitText(font(), room, int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0), text());
+    const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    if (fit.Text != text() || fit.Font != font() || fit.Room != room || fit.Flags != flags) {
+        const FittedText fitted = FitText(font(), room, flags, text());
+        fit = {text(), font(), room, flags, fitted.Text, fitted.Font, fitted.Flags};
+    }
     QPainter p(this);
-    p.setFont(fitted.Font);
+    p.setFont(fit.ShownFont);
     p.setPen(palette().color(foregroundRole()));
-    p.drawText(room, fitted.Flags, fitted.Text);
+    p.drawText(room, fit.ShownFlags, fit.ShownText);
 }
 
 FittedText FitText(const QFont& font, const QRect& room, int flags, const QString& text) {

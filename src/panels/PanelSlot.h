@@ -34,6 +34,7 @@ struct PanelContext {
 
 // A panel slot: a picture or a caption. The server names what it shows, so its tooltip is shown as plain
 // text, never as markup. Presses of the left and right button are reported; it never takes the keyboard.
+// How its name fits is worked out when the name, the font or the size changes, not at every paint.
 class PanelSlot : public QLabel {
     Q_OBJECT
   public:
@@ -49,6 +50,18 @@ class PanelSlot : public QLabel {
     // A name that does not fit its slot is drawn smaller, down to a readable size, then on one line cut
     // with an ellipsis: a skin's small slots never show half a line.
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct Fit {
+        QString Text;
+        QFont Font;
+        QRect Room;
+        int Flags = 0;
+        QString ShownText;
+        QFont ShownFont;
+        int ShownFlags = 0;
+    };
+    Fit fit;
 };
 
 // How a slot's text is drawn in its room: the font, smaller when needed down to a readable size, and the

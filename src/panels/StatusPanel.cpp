@@ -49,38 +49,54 @@ QString StatusLabel::ShownText() const {
 }
 
 void StatusLabel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    QFont f = font();
-    const QString shown = ShownText();
-    const QStringList lines = shown.split(QLatin1Char('\n'));
-    auto widest = [&](const QFont& font) {
-        const QFontMetrics m(font);
-        int w = 0;
+    if (fitText != text() || fitFont != font() || fitSize != size()) {
+        fitText = text();
+        fitFont = font();
+        fitSize = size();
+        QFont f = font();
+        const QStringList lines = ShownText().split(QLatin1Char('\n'));
+        auto widest = [&](const QFont& font) {
+            const QFontMetrics m(font);
+            int w = 0;
+            for (const QString& line : lines)
+                w = std::max(w, m.horizontalAdvance(line));
+            return w;
+        };
+        while (f.pixelSize() > kMinTextPixels && widest(f) > width())
+            f.setPixelSize(f.pixelSize() - 1);
+        const QFontMetrics m(f);
+        QStringList elided;
         for (const QString& line : lines)
-            w = std::max(w, m.horizontalAdvance(line));
-        return w;
-    };
-    while (f.pixelSize() > kMinTextPixels && widest(f) > width())
-        f.setPixelSize(f.pixelSize() - 1);
-    p.setFont(f);
+            elided << m.elidedText(line, Qt::ElideRight, width());
+        drawn = elided.join(QLatin1Char('\n'));
+        drawnFont = f;
+    }
+    QPainter p(this);
+    p.setFont(drawnFont);
     p.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics m(f);
-    QStringList drawn;
-    for (const QString& line : lines)
-        drawn << m.elidedText(line, Qt::ElideRight, width());
-    p.drawText(rect(), int(alignment()), drawn.join(QLatin1Char('\n')));
+    p.drawText(rect(), int(alignment()), drawn);
 }
 
 void BarCaption::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setFont(font());
-    const QRect r = rect().adjusted(4, 0, -4, 0);
-    const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, r.width());
-    p.setPen(QColor(0, 0, 0, 200));
-    for (const QPoint& d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
-        p.drawText(r.translated(d), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    p.setPen(Qt::white);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    const qreal ratio = devicePixelRatioF();
+    if (drawnText != text() || drawnFont != font() || drawn.deviceIndependentSize() != QSizeF(size()) ||
+        drawn.devicePixelRatio() != ratio) {
+        drawnText = text();
+        drawnFont = font();
+        drawn = QPixmap(size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.setFont(font());
+        const QRect r = rect().adjusted(4, 0, -4, 0);
+        const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, r.width());
+        p.setPen(QColor(0, 0, 0, 200));
+        for (const QPoint& d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            p.drawText(r.translated(d), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        p.setPen(Qt::white);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+    QPainter(this).drawPixmap(0, 0, drawn);
 }
 
 StatusBar::StatusBar(bool reference_, QWidget* parent) : QWidget(parent), reference(reference_) {

@@ -3,6 +3,7 @@
 // (experience, stamina, hit points, magic), kept current by the server's status messages. A hit point or
 // magic bar under a fifth turns red and, with blinking on, its reference bar blinks through FlashBar.
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -28,6 +29,12 @@ class StatusLabel : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // What a paint draws, worked out again only when the text, the font or the size changed.
+    QString fitText, drawn;
+    QFont fitFont, drawnFont;
+    QSize fitSize;
 };
 
 // One bar of a pair: the value bar filled in its colour, the reference bar an outlined trough.
@@ -55,6 +62,12 @@ class BarCaption : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // The caption drawn once with its edge, drawn again only when the text, the font or the size changed.
+    QPixmap drawn;
+    QString drawnText;
+    QFont drawnFont;
 };
 
 class StatusPanel : public QWidget {

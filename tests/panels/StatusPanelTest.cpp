@@ -280,6 +280,36 @@ TEST_F(StatusPanelTest, ReadableAndNamedAsThePlayerSeesThem) {
     }
 }
 
+// What a label drew is worked out again whenever its text, font or size changes: a label that changed
+// paints exactly as a new one with the same text, font and size.
+TEST(StatusLabels, DrawWhatTheyHoldNowAfterAChange) {
+    auto drawn = [](auto& label) { return label.grab().toImage(); };
+    for (const auto& [first, second] : {std::pair{"12", "1,234,567"}, std::pair{"45.67%\r\n12,345/50,000", "3"}}) {
+        StatusLabel changed(QString::fromLatin1(first));
+        BarCaption caption(QString::fromLatin1(first));
+        PanelSlot slot(nullptr);
+        slot.setText(QString::fromLatin1(first));
+        for (QWidget* w : std::initializer_list<QWidget*>{&changed, &caption, &slot})
+            w->resize(70, 30);
+        drawn(changed), drawn(caption), drawn(slot);
+        changed.setText(QString::fromLatin1(second));
+        caption.setText(QString::fromLatin1(second));
+        slot.setText(QString::fromLatin1(second));
+        StatusLabel fresh(QString::fromLatin1(second));
+        BarCaption freshCaption(QString::fromLatin1(second));
+        PanelSlot freshSlot(nullptr);
+        freshSlot.setText(QString::fromLatin1(second));
+        for (QWidget* w : std::initializer_list<QWidget*>{&fresh, &freshCaption, &freshSlot})
+            w->resize(70, 30);
+        EXPECT_EQ(drawn(fresh), drawn(changed)) << second;
+        EXPECT_EQ(drawn(freshCaption), drawn(caption)) << second;
+        EXPECT_EQ(drawn(freshSlot), drawn(slot)) << second;
+        changed.resize(40, 30);
+        fresh.resize(40, 30);
+        EXPECT_EQ(drawn(fresh), drawn(changed)) << "after a resize: " << second;
+    }
+}
+
 TEST_F(StatusPanelTest, BadMessagesEndTheTickAndLeaveTheClientRunning) {
     Game& g = Entered();
     Tick({"HPChange50/100", "XPChange1/2/0.5", "StChg3/15"});
