@@ -347,6 +347,11 @@ TEST(World, SlashCommands) {
         {"/monitor", monitorUsage},
         {"/monitor nobody", {"TMD{00c000{Nobody called nobody is playing."}},
         {"/textsize 12", {}}, // the client handles it and sends the line on as well
+        {"/flood 2",
+         {"TMD{c0c0c0{A cold wind drifts down from the hills; lanterns sway on their posts. (1)",
+          "TMD{ffff80{Tamsin says, \"Meet me at the ferry before the bells ring.\" (2)",
+          "TMD{00c000{Flood done."}},
+        {"/flood lots", {"TMD{00c000{Flood how many lines? Type /flood 500."}},
     };
     World world;
     world.Enter(Ann, "Ann");
@@ -358,6 +363,9 @@ TEST(World, SlashCommands) {
         EXPECT_EQ(To(out, Ann), c.reply);
         EXPECT_EQ(out.size(), c.reply.empty() ? 0u : 1u) << "others are sent nothing";
     }
+    // A flood is bounded, whatever number is asked for.
+    EXPECT_EQ(std::size_t(kMaxFloodLines) + 1,
+              To(Checked(world.Handle(Ann, "/flood 99999999999999")), Ann).size());
 }
 
 TEST(World, VoiceChatRequestsReachTheNamedPlayerWithTheRequestersAddress) {

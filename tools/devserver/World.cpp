@@ -572,6 +572,8 @@ void World::command(Outbox& out, Player& player, std::string_view line) {
         unequip(out, player, rest);
     } else if (SameNoCase(word, "/cast")) {
         cast(out, player, rest);
+    } else if (SameNoCase(word, "/flood")) {
+        flood(out, player, rest);
     } else if (SameNoCase(word, "/deposit")) {
         bank(out, player, rest, true);
     } else if (SameNoCase(word, "/withdraw")) {
@@ -647,6 +649,33 @@ void World::monitor(Outbox& out, const Player& player, std::string_view rest) {
         out.To(target->Session, "Monitor" + player.Name);
     }
     out.Line(player.Session, Cat({kNotice, "Asking ", PlainText(target->Name), " for their recent input."}));
+}
+
+void World::flood(Outbox& out, const Player& player, std::string_view count) const {
+    int lines = 100;
+    const std::string_view digits = TrimSpaces(count);
+    if (!digits.empty()) {
+        lines = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') {
+                out.Line(player.Session, Cat({kNotice, "Flood how many lines? Type /flood 500."}));
+                return;
+            }
+            lines = std::min(kMaxFloodLines, lines * 10 + (c - '0'));
+        }
+    }
+    static constexpr std::array<std::string_view, 6> kinds = {
+        "{c0c0c0{A cold wind drifts down from the hills; lanterns sway on their posts.",
+        "{ffff80{Tamsin says, \"Meet me at the ferry before the bells ring.\"",
+        "{0000ff{The gloam wolf bites you for {s12{7{s8{ damage!",
+        "{00c0ff{You slash the gloam wolf.",
+        "{ff8888{[Chat] Brynn: the map is at http://127.0.0.1:8080/ if anyone needs it",
+        "{ffffff{Corwen shouts, {rc{happy midwinter{rc{ everyone!",
+    };
+    for (int i = 0; i < lines; ++i)
+        out.Line(player.Session,
+                 Cat({kinds[std::size_t(i) % kinds.size()], " (", std::to_string(i + 1), ")"}));
+    out.Line(player.Session, Cat({kNotice, "Flood done."}));
 }
 
 void World::monitorAnswer(Outbox& out, const Player& player, std::string_view value) {

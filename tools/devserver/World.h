@@ -45,6 +45,8 @@ constexpr std::size_t kInventorySlots = 14;
 constexpr int kEquipmentSlots = 13;
 // Objects one room holds; dropping more is refused.
 constexpr std::size_t kMaxRoomObjects = 60;
+// Lines one "/flood" sends at most (the soak run's player asks for text as fast as the client takes it).
+constexpr int kMaxFloodLines = 2000;
 // The highest level a character reaches; experience past it still counts.
 constexpr int kTopLevel = 99;
 
@@ -133,6 +135,9 @@ class World {
     void voiceChat(Outbox& out, const Player& player, std::string_view name) const;
     void monitor(Outbox& out, const Player& player, std::string_view rest);
     void monitorAnswer(Outbox& out, const Player& player, std::string_view value);
+    // "/flood N": N lines of game text of every kind a session shows (room text, chat, combat, links, a
+    // rainbow), then "Flood done." For measuring the client under load.
+    void flood(Outbox& out, const Player& player, std::string_view count) const;
 
     static int ArmourOf(const Character& self);
     // The panels and status values, as the game window's messages.
