@@ -225,6 +225,7 @@ class Player : public QObject {
   public:
     Player(App& app, std::size_t& lines, bool& flooded) : app(app), lines(lines), flooded(flooded) {
         connect(&tick, &QTimer::timeout, this, [this] { Step(); });
+        sentAt.start();
         tick.start(1);
     }
     std::size_t Rooms = 0, Cycles = 0;
