@@ -1,8 +1,9 @@
 // A long session, measured. The client (in this process, as the end-to-end tests run it) plays against
 // the local server and web host: a scripted player walks between the square and the library (every panel,
 // status value, a door's sound and the area's music each time), takes and drops a coin, casts, talks and
-// asks for a flood of text, as fast as the client takes it, with the text log on, and now and then finds
-// in the text and reads back. Every two seconds it writes the client's resident memory, open file
+// asks for a flood of 2,000 lines, as fast as the client takes it (and at most 550 commands a minute: more
+// is a stuck key, which ends the game), with the text log on, and now and then finds in the text and reads
+// back. Every two seconds it writes the client's resident memory, open file
 // descriptors, live QObjects, running timers and the data folder's size (with the logs apart) to soak.csv
 // and, at the end, draws them as soak.png.
 //
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
@@ -233,6 +235,8 @@ class Player : public QObject {
   private:
     Game* game() { return app.game; }
     void Type(const QString& line) {
+        sent.emplace_back();
+        sent.back().start();
         game()->TI->setText(line);
         game()->SendTI_Click();
         sentAt.restart();
@@ -246,52 +250,45 @@ class Player : public QObject {
     void Step() {
         if (!game()) return;
         if (waitForFlood ? !(flooded || sentAt.elapsed() > 10000) : !Answered()) return;
+        // The client takes more than 600 commands a minute for a stuck key and ends: the player stays under.
+        while (!sent.empty() && sent.front().elapsed() > 60000)
+            sent.pop_front();
+        if (sent.size() >= kCommandsPerMinute) return;
         waitForFlood = false;
-        switch (step++ % 8) {
-        case 0:
-            Type(QStringLiteral("n"));
+        const unsigned now = step++ % 12;
+        if (now < 6) {
+            Type(now % 2 == 0 ? QStringLiteral("n") : QStringLiteral("s"));
             ++Rooms;
-            break;
-        case 1:
-            Type(QStringLiteral("s"));
-            ++Rooms;
-            break;
-        case 2:
+        } else if (now == 6) {
             Type(QStringLiteral("/get gold coin"));
-            break;
-        case 3:
+        } else if (now == 7) {
             Type(QStringLiteral("/drop gold coin"));
-            break;
-        case 4:
+        } else if (now == 8) {
             Type(QStringLiteral("/cast Heal"));
-            break;
-        case 5:
+        } else if (now == 9) {
             Type(QStringLiteral("Evening all, round %1").arg(Cycles));
-            break;
-        case 6:
+        } else if (now == 10) {
             flooded = false;
             waitForFlood = true;
-            Type(QStringLiteral("/flood 120"));
-            break;
-        case 7:
+            Type(QStringLiteral("/flood 2000"));
+        } else if (++Cycles % 5 == 0) {
             // Now and then the player finds in the text and reads back, then comes back to the newest line.
-            if (++Cycles % 25 == 0) {
-                TextWindow& text = *game()->TD;
-                text.SetSearch(QStringLiteral("Tamsin"), false);
-                text.FindNext(true);
-                text.ScrollPages(-3);
-                text.SetSearch(QString(), false);
-                text.ScrollToBottom();
-            }
-            break;
+            TextWindow& text = *game()->TD;
+            text.SetSearch(QStringLiteral("Tamsin"), false);
+            text.FindNext(true);
+            text.ScrollPages(-3);
+            text.SetSearch(QString(), false);
+            text.ScrollToBottom();
         }
     }
 
+    static constexpr std::size_t kCommandsPerMinute = 550;
     App& app;
     std::size_t& lines;
     bool& flooded;
     QTimer tick;
     QElapsedTimer sentAt;
+    std::deque<QElapsedTimer> sent; // the commands of the last minute
     std::size_t linesAtSend = 0;
     unsigned step = 0;
     bool waitForFlood = false;
