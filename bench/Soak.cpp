@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <malloc.h>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
@@ -107,6 +108,12 @@ double ResidentMb() {
     return 0;
 }
 
+// What the allocator has handed out and not had back: resident memory that grows while this stays flat is
+// the allocator's free space, not the client's.
+double HeapMb() {
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
 int OpenDescriptors() {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
@@ -150,7 +157,7 @@ class CountingMedia final : public Media {
 struct Sample {
     double Seconds = 0;
     std::size_t Lines = 0, Rooms = 0, Sounds = 0, Pieces = 0;
-    double ResidentMb = 0;
+    double ResidentMb = 0, HeapMb = 0;
     int Descriptors = 0;
     std::size_t Objects = 0, Timers = 0;
     double DataKb = 0, LogKb = 0;
@@ -164,6 +171,7 @@ void DrawPlot(const std::vector<Sample>& samples, const QString& file) {
     };
     const std::vector<Series> series = {
         {"resident memory (MB)", [](const Sample& s) { return s.ResidentMb; }, QColor(0xe0, 0x6c, 0x4a)},
+        {"heap in use (MB)", [](const Sample& s) { return s.HeapMb; }, QColor(0xe0, 0x9c, 0x7a)},
         {"open file descriptors", [](const Sample& s) { return double(s.Descriptors); },
          QColor(0x4a, 0x9c, 0xe0)},
         {"live QObjects", [](const Sample& s) { return double(s.Objects); }, QColor(0x8c, 0xc0, 0x4a)},
@@ -381,13 +389,14 @@ int main(int argc, char** argv) {
         s.Sounds = media->Sounds;
         s.Pieces = media->Pieces;
         s.ResidentMb = ResidentMb();
+        s.HeapMb = HeapMb();
         s.Descriptors = OpenDescriptors();
         std::tie(s.Objects, s.Timers) = ObjectsAndTimers();
         std::tie(s.DataKb, s.LogKb) = FolderKb(home.path());
         samples.push_back(s);
         rows << s.Seconds << ',' << s.Lines << ',' << s.Rooms << ',' << s.Sounds << ',' << s.Pieces << ','
-             << s.ResidentMb << ',' << s.Descriptors << ',' << s.Objects << ',' << s.Timers << ',' << s.DataKb
-             << ',' << s.LogKb << '\n';
+             << s.ResidentMb << ',' << s.HeapMb << ',' << s.Descriptors << ',' << s.Objects << ',' << s.Timers
+             << ',' << s.DataKb << ',' << s.LogKb << '\n';
         rows.flush();
         if (s.Seconds >= minutes * 60) qapp.quit();
     });
@@ -417,15 +426,17 @@ int main(int argc, char** argv) {
         return most;
     };
     const double memory = peak([](const Sample& s) { return s.ResidentMb; }) - settled.ResidentMb;
+    const double heap = peak([](const Sample& s) { return s.HeapMb; }) - settled.HeapMb;
     const double descriptors =
         peak([](const Sample& s) { return double(s.Descriptors); }) - settled.Descriptors;
     const double objects = double(last.Objects) - double(settled.Objects);
     const double timers = double(last.Timers) - double(settled.Timers);
     const double data = (last.DataKb - last.LogKb) - (settled.DataKb - settled.LogKb);
-    std::printf(
-        "after the first 5 %%: resident memory %+.2f MB, descriptors %+.0f, QObjects %+.0f, timers %+.0f, "
-        "data folder without logs %+.1f kB (logs %.0f kB)\n",
-        memory, descriptors, objects, timers, data, last.LogKb);
+    std::printf("after the first 5 %%: resident memory %+.2f MB (heap in use %+.2f MB), descriptors %+.0f, "
+                "QObjects %+.0f, "
+                "timers %+.0f, "
+                "data folder without logs %+.1f kB (logs %.0f kB)\n",
+                memory, heap, descriptors, objects, timers, data, last.LogKb);
     std::printf("written: %s and %s\n", qPrintable(csv.fileName()),
                 qPrintable(QDir(out).filePath(QStringLiteral("soak.png"))));
     if (minutes < 5) return 0; // too short for growth to mean anything; the leak check still runs at exit
