@@ -160,7 +160,9 @@ void Downloads::OnMetaData(QNetworkReply* reply) {
 bool Downloads::Take(QNetworkReply* reply, Job& job) {
     if (job.TooLong) return false;
     if (!reply->isOpen()) return true; // stopped: nothing more to read
-    job.Body += reply->read(job.Request.MaxBytes + 1 - job.Body.size());
+    // What has arrived, up to one byte past the bound (never a buffer of the whole bound at each read).
+    const qint64 room = job.Request.MaxBytes + 1 - job.Body.size();
+    job.Body += reply->read(std::min(room, std::max<qint64>(reply->bytesAvailable(), 1)));
     if (job.Body.size() <= job.Request.MaxBytes) return true;
     // Bodies are bounded: past the bound nothing is kept.
     job.TooLong = true;

@@ -66,7 +66,9 @@ int MixVolume(int percent) {
 std::optional<std::string> ReadBounded(const QString& file, std::size_t bound) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.read(qint64(bound) + 1);
+    // As much as the file holds, one byte past the bound at most: a buffer of the whole bound for every
+    // sound would be megabytes asked of the allocator each time.
+    const QByteArray bytes = f.read(std::min(f.size(), qint64(bound)) + 1);
     if (bytes.isEmpty() || std::size_t(bytes.size()) > bound) return std::nullopt;
     return bytes.toStdString();
 }
