@@ -21,8 +21,8 @@ void InputCompletion::LineShown(std::string_view shown) {
 }
 
 void InputCompletion::Sent(std::string_view command) {
-    if (command.size() >= 4 && (command.substr(0, 4) == "/who" || command.substr(0, 4) == "/WHO"))
-        whoLinesLeft = kWhoAnswerLines;
+    // The line as the dispatcher classifies it, in lower case: "/who", or "/who" and more words.
+    if (command == "/who" || command.starts_with("/who ")) whoLinesLeft = kWhoAnswerLines;
 }
 
 void InputCompletion::RoomObjects(const std::vector<std::string>& names) {

@@ -20,6 +20,16 @@ Bindings LeftBoundTo(int action) {
     return b;
 }
 
+// Each action whose command the given rule makes when the action is on the left button.
+template <std::size_t N, typename Rule>
+std::vector<SlotAction> ActionsBy(const std::array<int, N>& offered, Rule rule) {
+    std::vector<SlotAction> actions;
+    for (int action : offered)
+        if (const auto command = rule(LeftBoundTo(action)))
+            actions.push_back({std::string(ActionCaption(action)), *command});
+    return actions;
+}
+
 // "current/maximum" when both are whole numbers (with thousands separators).
 std::optional<std::pair<long long, long long>> Fraction(std::string_view text) {
     const auto slash = text.find('/');
@@ -130,10 +140,8 @@ std::optional<std::string> FallingStatus(std::string_view caption, std::string_v
 }
 
 std::vector<SlotAction> RoomObjectActions(std::string_view caption, const Bindings& bindings) {
-    std::vector<SlotAction> actions;
-    for (int action : kRoomActions)
-        if (const auto command = RoomObjectCommand(caption, LeftBoundTo(action), true))
-            actions.push_back({std::string(ActionCaption(action)), *command});
+    std::vector<SlotAction> actions =
+        ActionsBy(kRoomActions, [&](const Bindings& b) { return RoomObjectCommand(caption, b, true); });
     for (const std::string* spell : {&bindings.SelectedSpellR, &bindings.SelectedSpellB}) {
         if (spell->empty() || (spell == &bindings.SelectedSpellB && *spell == bindings.SelectedSpellR))
             continue;
@@ -146,21 +154,13 @@ std::vector<SlotAction> RoomObjectActions(std::string_view caption, const Bindin
 }
 
 std::vector<SlotAction> InventoryActions(const std::string& name) {
-    std::vector<SlotAction> actions;
-    if (name.empty()) return actions;
-    for (int action : kInventoryActions)
-        if (const auto command = InventoryCommand(name, LeftBoundTo(action), true))
-            actions.push_back({std::string(ActionCaption(action)), *command});
-    return actions;
+    if (name.empty()) return {};
+    return ActionsBy(kInventoryActions, [&](const Bindings& b) { return InventoryCommand(name, b, true); });
 }
 
 std::vector<SlotAction> EquipmentActions(const std::string& item) {
-    std::vector<SlotAction> actions;
-    if (item.empty()) return actions;
-    for (int action : kEquipmentActions)
-        if (const auto command = EquipmentCommand(item, LeftBoundTo(action), true))
-            actions.push_back({std::string(ActionCaption(action)), *command});
-    return actions;
+    if (item.empty()) return {};
+    return ActionsBy(kEquipmentActions, [&](const Bindings& b) { return EquipmentCommand(item, b, true); });
 }
 
 std::string_view ActionCaption(int action) {

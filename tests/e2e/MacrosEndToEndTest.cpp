@@ -8,9 +8,9 @@
 
 #include "devserver/GameServer.h"
 #include "game/Game.h"
-#include "text/TextWindow.h"
 #include "login/AccountDisplay.h"
 #include "support/LodgeFixture.h"
+#include "text/TextWindow.h"
 
 namespace gr::test {
 namespace {
@@ -36,15 +36,7 @@ class MacrosEndToEnd : public LodgeFixture {
 };
 
 TEST_F(MacrosEndToEnd, DefinedThenSentWithF1) {
-    Lodge& w = Make();
-    w.Form_Load();
-    w.SpecialPort->setText(QString::number(server->ports()[0]));
-    w.UserName->setText(QStringLiteral("Wanderer"));
-    w.Password->setText(QStringLiteral("lantern42"));
-    w.Login_Click(1);
-    ASSERT_TRUE(WaitFor([&] { return app->accountDisplay->isVisible(); }));
-    app->accountDisplay->Play_Click(0);
-    ASSERT_TRUE(WaitFor([&] { return app->game && Text().contains(QStringLiteral("Exits:")); }));
+    ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(Make(), server->ports()[0]));
     Game& g = *app->game;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == g.TI; }));

@@ -7,22 +7,22 @@
 #include <map>
 #include <set>
 
-#include "input/ClientCommands.h"
-#include "panels/GamePanels.h"
 #include "devserver/GameServer.h"
 #include "devserver/Music.h"
 #include "devserver/Sounds.h"
 #include "devserver/WebHost.h"
+#include "downloads/PictureStore.h"
 #include "game/Game.h"
+#include "input/ClientCommands.h"
+#include "login/AccountDisplay.h"
+#include "login/ImageButton.h"
+#include "panels/GamePanels.h"
 #include "panels/InventoryPanel.h"
 #include "panels/PanelSlot.h"
 #include "panels/RoomObjectsPanel.h"
-#include "text/TextWindow.h"
-#include "login/AccountDisplay.h"
-#include "login/ImageButton.h"
-#include "downloads/PictureStore.h"
 #include "support/LodgeFixture.h"
 #include "support/WebHost.h"
+#include "text/TextWindow.h"
 
 namespace gr::test {
 namespace {
@@ -50,14 +50,7 @@ class PlayEndToEnd : public LodgeFixture {
     void Enter() {
         Lodge& w = Make();
         if (media) app->AudioDevice.reset(media);
-        w.Form_Load();
-        w.SpecialPort->setText(QString::number(server->ports()[0]));
-        w.UserName->setText(QStringLiteral("Wanderer"));
-        w.Password->setText(QStringLiteral("lantern42"));
-        w.Login_Click(1);
-        ASSERT_TRUE(WaitFor([&] { return app->accountDisplay->isVisible(); }));
-        app->accountDisplay->Play_Click(0);
-        ASSERT_TRUE(WaitFor([&] { return app->game && Text().contains(QStringLiteral("Exits:")); }));
+        ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(w, server->ports()[0]));
     }
     std::unique_ptr<dev::GameServer> server;
     FakeMedia* media = nullptr; // put in place by Enter when set, owned by the application from then on

@@ -39,17 +39,7 @@ class ReconnectEndToEnd : public LodgeFixture {
         app->game->TI->setText(line);
         app->game->SendTI_Click();
     }
-    void Enter() {
-        Lodge& w = Make();
-        w.Form_Load();
-        w.SpecialPort->setText(QString::number(server->ports()[0]));
-        w.UserName->setText(QStringLiteral("Wanderer"));
-        w.Password->setText(QStringLiteral("lantern42"));
-        w.Login_Click(1);
-        ASSERT_TRUE(WaitFor([&] { return app->accountDisplay->isVisible(); }));
-        app->accountDisplay->Play_Click(0);
-        ASSERT_TRUE(WaitFor([&] { return app->game && Text().contains(QStringLiteral("Exits:")); }));
-    }
+    void Enter() { ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(Make(), server->ports()[0])); }
 
     QTemporaryDir ServerHome;
     std::unique_ptr<dev::GameServer> server;

@@ -5,14 +5,14 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "panels/GamePanels.h"
 #include "core/BoundText.h"
 #include "panels/Contrast.h"
 #include "panels/EquipmentPanel.h"
+#include "panels/GamePanels.h"
 #include "panels/PanelSlot.h"
 #include "panels/StatusPanel.h"
-#include "text/TextMarkup.h"
 #include "support/GameFixture.h"
+#include "text/TextMarkup.h"
 
 namespace gr::test {
 namespace {
@@ -247,7 +247,8 @@ TEST_F(StatusPanelTest, PlacedFromTheLayoutAndKeptAtANewSize) {
         // picture that lies under it takes the click.
         const PixelRect equipment = Place(g.Layout.EquippedPic[2], w, h);
         ASSERT_TRUE(Panel().geometry().contains(equipment.Left + 1, equipment.Top + 1));
-        EXPECT_EQ(g.Panels->EquipPanel->EquippedPic[2], g.MainBack->childAt(equipment.Left + 1, equipment.Top + 1));
+        EXPECT_EQ(g.Panels->EquipPanel->EquippedPic[2],
+                  g.MainBack->childAt(equipment.Left + 1, equipment.Top + 1));
         EXPECT_EQ(Panel().Data[3], g.MainBack->childAt(Panel().Data[3]->mapTo(g.MainBack, QPoint(2, 2))));
         const int before = g.MainBack->width();
         g.resize(g.width() * 3 / 2, g.height() * 3 / 2);
@@ -283,30 +284,32 @@ TEST_F(StatusPanelTest, ReadableAndNamedAsThePlayerSeesThem) {
 // What a label drew is worked out again whenever its text, font or size changes: a label that changed
 // paints exactly as a new one with the same text, font and size.
 TEST(StatusLabels, DrawWhatTheyHoldNowAfterAChange) {
-    auto drawn = [](auto& label) { return label.grab().toImage(); };
-    for (const auto& [first, second] : {std::pair{"12", "1,234,567"}, std::pair{"45.67%\r\n12,345/50,000", "3"}}) {
-        StatusLabel changed(QString::fromLatin1(first));
-        BarCaption caption(QString::fromLatin1(first));
-        PanelSlot slot(nullptr);
-        slot.setText(QString::fromLatin1(first));
-        for (QWidget* w : std::initializer_list<QWidget*>{&changed, &caption, &slot})
-            w->resize(70, 30);
-        drawn(changed), drawn(caption), drawn(slot);
-        changed.setText(QString::fromLatin1(second));
-        caption.setText(QString::fromLatin1(second));
-        slot.setText(QString::fromLatin1(second));
-        StatusLabel fresh(QString::fromLatin1(second));
-        BarCaption freshCaption(QString::fromLatin1(second));
-        PanelSlot freshSlot(nullptr);
-        freshSlot.setText(QString::fromLatin1(second));
-        for (QWidget* w : std::initializer_list<QWidget*>{&fresh, &freshCaption, &freshSlot})
-            w->resize(70, 30);
-        EXPECT_EQ(drawn(fresh), drawn(changed)) << second;
-        EXPECT_EQ(drawn(freshCaption), drawn(caption)) << second;
-        EXPECT_EQ(drawn(freshSlot), drawn(slot)) << second;
-        changed.resize(40, 30);
-        fresh.resize(40, 30);
-        EXPECT_EQ(drawn(fresh), drawn(changed)) << "after a resize: " << second;
+    // A status value, a bar caption and a panel slot, each holding a text at the same size.
+    struct Labels {
+        StatusLabel Value;
+        BarCaption Caption;
+        PanelSlot Slot{nullptr};
+        explicit Labels(const char* text) { Hold(text); }
+        void Hold(const char* text) {
+            for (QLabel* l : std::initializer_list<QLabel*>{&Value, &Caption, &Slot}) {
+                l->setText(QString::fromLatin1(text));
+                l->resize(70, 30);
+            }
+        }
+    };
+    auto drawn = [](QWidget& label) { return label.grab().toImage(); };
+    for (const auto& [first, second] :
+         {std::pair{"12", "1,234,567"}, std::pair{"45.67%\r\n12,345/50,000", "3"}}) {
+        Labels changed(first);
+        drawn(changed.Value), drawn(changed.Caption), drawn(changed.Slot);
+        changed.Hold(second);
+        Labels fresh(second);
+        EXPECT_EQ(drawn(fresh.Value), drawn(changed.Value)) << second;
+        EXPECT_EQ(drawn(fresh.Caption), drawn(changed.Caption)) << second;
+        EXPECT_EQ(drawn(fresh.Slot), drawn(changed.Slot)) << second;
+        changed.Value.resize(40, 30);
+        fresh.Value.resize(40, 30);
+        EXPECT_EQ(drawn(fresh.Value), drawn(changed.Value)) << "after a resize: " << second;
     }
 }
 

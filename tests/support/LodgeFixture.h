@@ -16,14 +16,17 @@
 
 #include "app/App.h"
 #include "core/Bzip2Api.h"
+#include "game/Game.h"
+#include "login/AccountDisplay.h"
 #include "login/Lodge.h"
 #include "support/Fakes.h"
 #include "support/Peer.h"
+#include "text/TextWindow.h"
 
 namespace gr::test {
 
 class LodgeFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(Home.isValid());
         qputenv("GLOAMREST_HOME", Home.path().toLocal8Bit());
@@ -75,6 +78,20 @@ protected:
         lodge = std::make_unique<Lodge>(*app, commandLine);
         lodge->ConnectWaitMs = 3000;
         return *lodge;
+    }
+
+    // Against the local server listening at port: the window starts, makes the account Wanderer (with its two
+    // starter characters) and enters the first character, whose room text has arrived.
+    void PlayAsWanderer(Lodge& w, quint16 port) {
+        w.Form_Load();
+        w.SpecialPort->setText(QString::number(port));
+        w.UserName->setText(QStringLiteral("Wanderer"));
+        w.Password->setText(QStringLiteral("lantern42"));
+        w.Login_Click(1);
+        ASSERT_TRUE(WaitFor([&] { return app->accountDisplay->isVisible(); }));
+        app->accountDisplay->Play_Click(0);
+        ASSERT_TRUE(WaitFor(
+            [&] { return app->game && app->game->TD->toPlainText().contains(QStringLiteral("Exits:")); }));
     }
 
     // A window logged in to the peer as bob/pw: connected, the key arrived, the log-in went out (and was
