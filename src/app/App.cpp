@@ -4,18 +4,16 @@
 
 #include "core/Bzip2Library.h"
 #include "core/DataFolder.h"
-#include "downloads/Downloads.h"
-#include "downloads/PictureStore.h"
 #include "platform/DesktopNotifier.h"
 #include "sound/SdlMedia.h"
+#include "downloads/Downloads.h"
+#include "downloads/PictureStore.h"
 #include "text/TextAccess.h"
 
 namespace gr {
 
 namespace {
-QString LogonKey(const QString& key) {
-    return QStringLiteral("Logon/") + key;
-}
+QString LogonKey(const QString& key) { return QStringLiteral("Logon/") + key; }
 } // namespace
 
 App::App(Platform platform_, const QString& dataFolder)
@@ -33,17 +31,11 @@ QString App::GetSetting(const QString& key, const QString& def) const {
     return value.isValid() ? value.toString() : def;
 }
 
-void App::SaveSetting(const QString& key, const QString& value) {
-    Settings->setValue(LogonKey(key), value);
-}
+void App::SaveSetting(const QString& key, const QString& value) { Settings->setValue(LogonKey(key), value); }
 
-void App::RemoveSetting(const QString& key) {
-    Settings->remove(LogonKey(key));
-}
+void App::RemoveSetting(const QString& key) { Settings->remove(LogonKey(key)); }
 
-void App::FlushSettings() {
-    Settings->sync();
-}
+void App::FlushSettings() { Settings->sync(); }
 
 Downloads& App::Downloader() {
     if (!DownloadService) DownloadService = std::make_unique<gr::Downloads>(Deployment.Web, DataFolder);

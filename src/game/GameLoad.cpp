@@ -35,6 +35,13 @@ namespace gr {
 
 namespace {
 constexpr int kMaxCommandsPerMinute = 600;
+
+// What leaving the game keeps for the next run, whether the player quits or reconnects: the mouse bindings
+// and the text buffer's size.
+void KeepForNextRun(GamePanels& panels, App& app, int bufferSize) {
+    panels.SaveBindings();
+    app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(bufferSize));
+}
 } // namespace
 
 void Game::Form_Load() {
@@ -118,8 +125,7 @@ void Game::StuckKey_Timer() {
 void Game::Quit_Game_Click() {
     if (Quitting) return;
     Quitting = true;
-    Panels->SaveBindings();
-    app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(TD->TextBufferSize));
+    KeepForNextRun(*Panels, app, TD->TextBufferSize);
     if (app.link) app.link->CloseComline();
     app.platform.ending.End();
 }
@@ -129,8 +135,7 @@ void Game::Disconnected() {
     // voice link and the text log stop now, and the window goes once control is back in the event loop.
     if (Quitting) return;
     Quitting = true;
-    Panels->SaveBindings();
-    app.SaveSetting(QStringLiteral("Buffer_Size"), QString::number(TD->TextBufferSize));
+    KeepForNextRun(*Panels, app, TD->TextBufferSize);
     WorkerEnabled = false;
     for (QTimer* timer : {Worker, ImStillOn, StuckKey, Bots})
         if (timer) timer->stop();
