@@ -91,6 +91,10 @@ class FullGame {
         for (std::size_t i = 0; i < Steps.size(); ++i)
             Change(i);
     }
+    // The window goes before the application state it plays through (its sound player uses the app's
+    // audio device to the end), as the program's own login window closes it before the app ends.
+    ~FullGame() { game.reset(); }
+
     // One step's messages queued, one dispatcher tick, then the event loop paints.
     void Change(std::size_t i) {
         for (const std::string& m : Steps[i % Steps.size()])
@@ -139,12 +143,14 @@ void BM_RoomChange(benchmark::State& state) {
 }
 
 // Items are resizes of the full window, in the local server's harbour skin, between its design size and
-// twice that, each placed and painted (resize_*_ms).
+// twice that, each placed and painted (resize_*_ms). The first two visits to each size are the warm-up
+// (resize_first_ms): the process meets the fonts' new sizes and faults in the memory of the window's
+// pictures at the larger size, which the allocator keeps for the later visits.
 void BM_Resize(benchmark::State& state) {
     FullGame full("harbour");
     const QSize sizes[] = {QSize(794, 640), QSize(1588, 1240)};
     std::size_t i = 0;
-    Timings resizes;
+    Timings resizes(4);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         full.game->resize(sizes[i++ % 2]);

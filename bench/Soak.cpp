@@ -1,11 +1,11 @@
 // A long session, measured. The client (in this process, as the end-to-end tests run it) plays against
-// the local server and web host: a scripted player walks between the square and the library (every panel,
-// status value, a door's sound and the area's music each time), takes and drops a coin, casts, talks and
-// asks for a flood of 2,000 lines, as fast as the client takes it (and at most 550 commands a minute: more
-// is a stuck key, which ends the game), with the text log on, and now and then finds in the text and reads
-// back. Every two seconds it writes the client's resident memory, open file
-// descriptors, live QObjects, running timers and the data folder's size (with the logs apart) to soak.csv
-// and, at the end, draws them as soak.png.
+// the local server and web host: a scripted player has the server walk it between the square and the
+// library fifty times (every panel, status value, a door's sound and the area's music each step), takes and
+// drops a coin, casts, talks and asks for a flood of 2,000 lines, as fast as the client takes it (and at
+// most 550 commands a minute: more is a stuck key, which ends the game), with the text log on, and now and
+// then finds in the text and reads back. Every two seconds it writes the client's resident memory, open
+// file descriptors, live QObjects, running timers and the data folder's size (with the logs apart) to
+// soak.csv and, at the end, draws them as soak.png.
 //
 // Usage: soak [minutes, default 15] [output folder, default "soak"]
 // After the first 5 % of a run of five minutes or more, the goals are checked: resident memory grows by less
@@ -231,14 +231,21 @@ void DrawPlot(const std::vector<Sample>& samples, const QString& file) {
 
 // ---- The scripted player -------------------------------------------------------------------------------
 
+// What the server has finished: the player waits for its last line before the next command.
+struct Finished {
+    bool Flood = false, Wander = false;
+};
+
 class Player : public QObject {
   public:
-    Player(App& app, std::size_t& lines, bool& flooded) : app(app), lines(lines), flooded(flooded) {
+    static constexpr int kWanderSteps = 50;
+
+    Player(App& app, std::size_t& lines, Finished& finished) : app(app), lines(lines), finished(finished) {
         connect(&tick, &QTimer::timeout, this, [this] { Step(); });
         sentAt.start();
         tick.start(1);
     }
-    std::size_t Rooms = 0, Cycles = 0;
+    std::size_t Rooms = 0, Rounds = 0;
 
   private:
     Game* game() { return app.game; }
@@ -250,56 +257,67 @@ class Player : public QObject {
         sentAt.restart();
         linesAtSend = lines;
     }
-    // The answer has come and been drawn, or the server had nothing to say within a second.
+    // The answer has come and been drawn, or the server had nothing to say within a second; a walk or a
+    // flood has ended (or ten seconds passed).
     bool Answered() const {
+        if (waitingFor) return *waitingFor || sentAt.elapsed() > 10000;
         const bool drawn = lines > linesAtSend && !app.Wire.InQueue.HasMessages();
         return drawn || sentAt.elapsed() > 1000;
     }
     void Step() {
-        if (!game()) return;
-        if (waitForFlood ? !(flooded || sentAt.elapsed() > 10000) : !Answered()) return;
+        if (!game() || !Answered()) return;
+        if (waitingFor == &finished.Wander && finished.Wander) Rooms += kWanderSteps;
+        waitingFor = nullptr;
         // The client takes more than 600 commands a minute for a stuck key and ends: the player stays under.
         while (!sent.empty() && sent.front().elapsed() > 60000)
             sent.pop_front();
         if (sent.size() >= kCommandsPerMinute) return;
-        waitForFlood = false;
-        const unsigned now = step++ % 12;
-        if (now < 6) {
-            Type(now % 2 == 0 ? QStringLiteral("n") : QStringLiteral("s"));
-            ++Rooms;
-        } else if (now == 6) {
+        switch (step++ % 7) {
+        case 0: // the server walks the player to the library and back, every panel and status each step
+            finished.Wander = false;
+            waitingFor = &finished.Wander;
+            Type(QStringLiteral("/wander %1").arg(kWanderSteps));
+            break;
+        case 1:
             Type(QStringLiteral("/get gold coin"));
-        } else if (now == 7) {
+            break;
+        case 2:
             Type(QStringLiteral("/drop gold coin"));
-        } else if (now == 8) {
+            break;
+        case 3:
             Type(QStringLiteral("/cast Heal"));
-        } else if (now == 9) {
-            Type(QStringLiteral("Evening all, round %1").arg(Cycles));
-        } else if (now == 10) {
-            flooded = false;
-            waitForFlood = true;
+            break;
+        case 4:
+            Type(QStringLiteral("Evening all, round %1").arg(Rounds));
+            break;
+        case 5:
+            finished.Flood = false;
+            waitingFor = &finished.Flood;
             Type(QStringLiteral("/flood 2000"));
-        } else if (++Cycles % 5 == 0) {
-            // Now and then the player finds in the text and reads back, then comes back to the newest line.
-            TextWindow& text = *game()->TD;
-            text.SetSearch(QStringLiteral("Tamsin"), false);
-            text.FindNext(true);
-            text.ScrollPages(-3);
-            text.SetSearch(QString(), false);
-            text.ScrollToBottom();
+            break;
+        default:
+            if (++Rounds % 5 == 0) {
+                // Now and then the player finds in the text and reads back, then comes back to the newest.
+                TextWindow& text = *game()->TD;
+                text.SetSearch(QStringLiteral("Tamsin"), false);
+                text.FindNext(true);
+                text.ScrollPages(-3);
+                text.SetSearch(QString(), false);
+                text.ScrollToBottom();
+            }
         }
     }
 
     static constexpr std::size_t kCommandsPerMinute = 550;
     App& app;
     std::size_t& lines;
-    bool& flooded;
+    Finished& finished;
     QTimer tick;
     QElapsedTimer sentAt;
     std::deque<QElapsedTimer> sent; // the commands of the last minute
     std::size_t linesAtSend = 0;
     unsigned step = 0;
-    bool waitForFlood = false;
+    const bool* waitingFor = nullptr; // the end of a walk or a flood
 };
 
 } // namespace
@@ -347,7 +365,7 @@ int main(int argc, char** argv) {
     lodge->Login_Click(1);
 
     std::size_t lines = 0;
-    bool flooded = false;
+    Finished finished;
     QElapsedTimer clock;
     // Entered once the account list shows; the game's lines are counted from then on.
     QTimer enter;
@@ -361,9 +379,11 @@ int main(int argc, char** argv) {
         enter.stop();
         TextWindow& text = *app->game->TD;
         auto drawn = text.LineDrawn;
-        text.LineDrawn = [&lines, &flooded, drawn](const std::vector<DrawOp>& ops) {
+        text.LineDrawn = [&lines, &finished, drawn](const std::vector<DrawOp>& ops) {
             ++lines;
-            if (AnnouncedText(ops, true, false).contains(QStringLiteral("Flood done."))) flooded = true;
+            const QString line = AnnouncedText(ops, true, false).trimmed();
+            if (line == QStringLiteral("Flood done.")) finished.Flood = true;
+            if (line == QStringLiteral("Wander done.")) finished.Wander = true;
             if (drawn) drawn(ops);
         };
         if (!app->game->TextLog->Log_Game_Text->isChecked()) app->game->TextLog->Log_Game_Text->trigger();
@@ -381,7 +401,7 @@ int main(int argc, char** argv) {
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (!app->game) return;
-        if (!player) player = std::make_unique<Player>(*app, lines, flooded);
+        if (!player) player = std::make_unique<Player>(*app, lines, finished);
         Sample s;
         s.Seconds = double(clock.elapsed()) / 1000.0;
         s.Lines = lines;

@@ -60,18 +60,22 @@ class GameBackdrop : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override {
         const qreal ratio = devicePixelRatioF();
-        if (Kept.size() != size() * ratio) {
-            Kept = QPixmap(size() * ratio);
-            Kept.setDevicePixelRatio(ratio);
-            QPainter p(&Kept);
+        const QSize wanted = size() * ratio;
+        // The last two sizes are kept: maximising and restoring, the resizes a player makes most, draw
+        // the (smoothly scaled) picture only once each.
+        if (Kept[0].size() != wanted) std::swap(Kept[0], Kept[1]);
+        if (Kept[0].size() != wanted) {
+            Kept[0] = QPixmap(wanted);
+            Kept[0].setDevicePixelRatio(ratio);
+            QPainter p(&Kept[0]);
             Draw(p);
         }
         QPainter p(this);
-        p.drawPixmap(event->rect(), Kept,
+        p.drawPixmap(event->rect(), Kept[0],
                      QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
     }
     void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::FontChange) Kept = QPixmap();
+        if (event->type() == QEvent::FontChange) Forget();
         QWidget::changeEvent(event);
     }
 
@@ -102,7 +106,7 @@ class GameBackdrop : public QWidget {
     // A skin's background picture, stretched over the whole window; none brings back the built-in look.
     void SetPicture(const QImage& picture) {
         Picture = picture;
-        Kept = QPixmap();
+        Forget();
         update();
     }
 
@@ -152,7 +156,9 @@ class GameBackdrop : public QWidget {
         }
     }
 
-    QPixmap Kept;
+    void Forget() { Kept = {}; }
+
+    std::array<QPixmap, 2> Kept; // the newest first
     QImage Picture;
 };
 } // namespace

@@ -52,9 +52,9 @@ void CommandsPanel::ComVScroll_Change(int value) {
     context.Refocus();
 }
 
-void CommandsPanel::SetCaptionFont(std::size_t n, const QFont& font) {
+void CommandsPanel::SetCaptionFont(std::size_t n, const QFont& font, bool fitNow) {
     CaptionFont[n] = font;
-    FitCaption(n);
+    if (fitNow) FitCaption(n);
 }
 
 void CommandsPanel::FitCaption(std::size_t n) {

@@ -35,8 +35,9 @@ class CommandsPanel : public QObject {
     std::array<std::string, kCommandButtons> Captions;
 
     // The font a button's caption starts from (a skin's, or the built-in one); a caption wider than its
-    // button is drawn smaller, down to a readable size, so it is never cut.
-    void SetCaptionFont(std::size_t n, const QFont& font);
+    // button is drawn smaller, down to a readable size, so it is never cut. Without fitNow the caption is
+    // fitted at the next Place (a resize sets the fonts and then places: fitting twice costs a frame).
+    void SetCaptionFont(std::size_t n, const QFont& font, bool fitNow = true);
     const QFont& CaptionFontOf(std::size_t n) const { return CaptionFont[n]; }
 
   private:

@@ -201,7 +201,8 @@ void GameSkin::ScaleFonts(int width) {
         if (com != Panels.ComPanel->Com.end()) {
             QFont font = Panels.ComPanel->CaptionFontOf(std::size_t(com - Panels.ComPanel->Com.begin()));
             font.setPointSize(points);
-            Panels.ComPanel->SetCaptionFont(std::size_t(com - Panels.ComPanel->Com.begin()), font);
+            // The panels' placing, which follows the fonts' scaling, fits the caption.
+            Panels.ComPanel->SetCaptionFont(std::size_t(com - Panels.ComPanel->Com.begin()), font, false);
         } else {
             QFont font = f.Widget->font();
             font.setPointSize(points);

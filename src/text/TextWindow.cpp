@@ -325,6 +325,7 @@ void TextWindow::paintEvent(QPaintEvent*) {
         p.setPen(kCurrentText);
         p.drawText(band, Qt::AlignCenter, mark);
     }
+    lastPaintNs = sinceFrame.nsecsElapsed();
 }
 
 void TextWindow::resizeEvent(QResizeEvent* event) {
@@ -347,8 +348,9 @@ void TextWindow::Changed() {
     scrollDirty = true;
     layoutDirty = true;
     if (frameTimer->isActive()) return;
-    // At most one frame every kFrameMs: lines that arrive meanwhile are shown together.
-    frameTimer->start(int(std::max<qint64>(0, kFrameMs - sinceFrame.elapsed())));
+    // Lines that arrive before the next frame is due are shown together.
+    const qint64 interval = std::clamp<qint64>(2 * lastPaintNs / 1000000, kMinFrameMs, kFrameMs);
+    frameTimer->start(int(std::max<qint64>(0, interval - sinceFrame.elapsed())));
 }
 
 void TextWindow::Frame() {

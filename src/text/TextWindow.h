@@ -37,7 +37,11 @@ class TextWindow : public QAbstractScrollArea {
     // dropped and counted, and resuming says how many.
     static constexpr std::size_t kMaxPausedLines = 10000;
     static constexpr int kKeptAfterTrim = 700; // characters left when the text passes TextBufferSize
-    static constexpr int kFrameMs = 16;        // the view is laid out and painted at most this often
+    // Pacing of the view: after a paint, the next waits until twice that paint's time has passed since it
+    // began, so that painting never takes more than half of a flood's time, and new text shows within a
+    // few milliseconds while painting is cheap; never less than kMinFrameMs, never more than kFrameMs.
+    static constexpr int kFrameMs = 16;
+    static constexpr int kMinFrameMs = 4;
 
     TextWindow(Shell& shell, RandomSource& random, QWidget* parent = nullptr);
     ~TextWindow() override;
@@ -136,7 +140,8 @@ class TextWindow : public QAbstractScrollArea {
     bool systemLine = false;             // the line being drawn is the client's own
 
     QTimer* frameTimer;
-    QElapsedTimer sinceFrame;
+    QElapsedTimer sinceFrame; // since the last paint began
+    qint64 lastPaintNs = 0;   // how long it took
     bool scrollDirty = true;
     bool following = true; // the view shows the newest text and keeps showing it
     bool syncing = false;  // the scroll range is being set to the text, not moved by the player

@@ -878,6 +878,22 @@ TEST(World, MusicFollowsTheAreaAndDoorsKnock) {
     EXPECT_EQ(Audio(To(world.Enter(Ann, "Ann"), Ann)), Lines{"Musictown"});
 }
 
+// "/wander" walks out by the room's first way and back, each step sending what a step sends, and is bounded.
+TEST(World, WanderingWalksOutAndBack) {
+    World world;
+    world.Enter(Ann, "Ann");
+    const Lines sent = To(Checked(world.Handle(Ann, "/wander 4")), Ann);
+    EXPECT_EQ(Audio(sent), (Lines{"Sounddoor", "Musiclibrary", "Sounddoor", "Musictown", "Sounddoor",
+                                  "Musiclibrary", "Sounddoor", "Musictown"}));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), TitleLine(World::ExitFrom(0, Direction::North))), 2);
+    EXPECT_EQ(sent.back(), "TMD{00c000{Wander done.");
+    EXPECT_EQ(world.RoomOf(Ann), 0);
+    const Lines most = To(world.Handle(Ann, "/wander 99999999999"), Ann);
+    EXPECT_EQ(std::count(most.begin(), most.end(), "Sounddoor"), kMaxWanderSteps);
+    EXPECT_EQ(To(world.Handle(Ann, "/wander far"), Ann),
+              Lines{"TMD{00c000{Wander how many steps? Type /wander 50."});
+}
+
 // Every room's music is a piece the web host serves, every piece belongs to an area, and more than one room
 // shares an area (or music would restart on every step).
 TEST(World, EveryAreaHasItsPiece) {

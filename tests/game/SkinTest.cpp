@@ -82,6 +82,7 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
     Tick({"HPChange25/100"});
     const SkinLook look = ApplySkin(dev::MakeSkinFile("harbour"), DefaultGameLayout()).Look;
     const double spellPoints = *look.SpellNameN[0].FontSize, captionPoints = *look.Captions[0].FontSize;
+    const double commandPoints = *look.Com[0].FontSize;
     const QSize designSize = g.size();
     const int designWidth = g.MainBack->width();
     ASSERT_EQ(int(kDesignWidth), designWidth);
@@ -90,6 +91,7 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
                           At(g.Panels->SpellPanel->SpellButton[0]),
                           g.Panels->SpellPanel->SpellNameN[0]->font().pointSize(),
                           g.Panels->Status->Captions[0]->font().pointSize(),
+                          g.Panels->ComPanel->Com[0]->font().pointSize(),
                           g.Panels->Status->Bar[4]->width(),
                           At(g.Panels->Status->Bar[5]),
                           g.TI->font().pointSize()};
@@ -107,6 +109,7 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
     EXPECT_NEAR(2 * std::get<0>(atDesign).width(), At(g.TD).width(), 1);
     EXPECT_EQ(RescaledFontSize(spellPoints, 0.5), g.Panels->SpellPanel->SpellNameN[0]->font().pointSize());
     EXPECT_EQ(RescaledFontSize(captionPoints, 0.5), g.Panels->Status->Captions[0]->font().pointSize());
+    EXPECT_EQ(RescaledFontSize(commandPoints, 0.5), g.Panels->ComPanel->Com[0]->font().pointSize());
     EXPECT_NEAR(2 * inputPoints, g.TI->font().pointSize(), 2) << "the typed text grows as well";
     EXPECT_NEAR(0.25, double(g.Panels->Status->Bar[4]->width()) / g.Panels->Status->Bar[5]->width(), 0.01);
 
@@ -114,6 +117,26 @@ TEST_F(Skin, ResizingScalesPlacesFontsAndBarsAndComesBackExactly) {
     g.resize(designSize);
     ASSERT_TRUE(WaitFor([&] { return g.MainBack->width() == designWidth; }));
     EXPECT_EQ(atDesign, shown());
+}
+
+// The backdrop is kept at the sizes it was last drawn at; a skin's picture replaces it at each of them.
+TEST_F(Skin, ANewPictureShowsAtASizeTheBackdropWasKeptAt) {
+    PlaceSkin("harbour");
+    Game& g = Entered();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QSize design = g.size();
+    auto backdrop = [&] { // the backdrop alone, without the controls on it
+        QImage image(g.MainBack->size(), QImage::Format_RGB32);
+        g.MainBack->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    const QImage builtIn = backdrop();
+    g.resize(design * 2);
+    ASSERT_TRUE(WaitFor([&] { return g.MainBack->width() == 2 * int(kDesignWidth); }));
+    ASSERT_TRUE(g.Skin->LoadSkin(QStringLiteral("harbour.skn")));
+    g.resize(design);
+    ASSERT_TRUE(WaitFor([&] { return g.MainBack->width() == int(kDesignWidth); }));
+    EXPECT_NE(builtIn, backdrop()) << "the built-in backdrop kept at this size shows through the skin";
 }
 
 TEST_F(Skin, WithoutASkinTheBuiltInTextAndTheTypedTextScaleToo) {

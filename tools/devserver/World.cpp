@@ -107,6 +107,19 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// "/flood 500": the number after a command, `fallback` when there is none, at most `most`; none when it is
+// not a number.
+std::optional<int> CountOf(std::string_view text, int fallback, int most) {
+    const std::string_view digits = TrimSpaces(text);
+    if (digits.empty()) return fallback;
+    int count = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        count = std::min(most, count * 10 + (c - '0'));
+    }
+    return count;
+}
+
 // Splits "word rest" at the first space; the rest loses its leading spaces.
 std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
     text = TrimSpaces(text);
@@ -574,6 +587,8 @@ void World::command(Outbox& out, Player& player, std::string_view line) {
         cast(out, player, rest);
     } else if (SameNoCase(word, "/flood")) {
         flood(out, player, rest);
+    } else if (SameNoCase(word, "/wander")) {
+        wander(out, player, rest);
     } else if (SameNoCase(word, "/deposit")) {
         bank(out, player, rest, true);
     } else if (SameNoCase(word, "/withdraw")) {
@@ -652,17 +667,10 @@ void World::monitor(Outbox& out, const Player& player, std::string_view rest) {
 }
 
 void World::flood(Outbox& out, const Player& player, std::string_view count) const {
-    int lines = 100;
-    const std::string_view digits = TrimSpaces(count);
-    if (!digits.empty()) {
-        lines = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') {
-                out.Line(player.Session, Cat({kNotice, "Flood how many lines? Type /flood 500."}));
-                return;
-            }
-            lines = std::min(kMaxFloodLines, lines * 10 + (c - '0'));
-        }
+    const std::optional<int> lines = CountOf(count, 100, kMaxFloodLines);
+    if (!lines) {
+        out.Line(player.Session, Cat({kNotice, "Flood how many lines? Type /flood 500."}));
+        return;
     }
     static constexpr std::array<std::string_view, 6> kinds = {
         "{c0c0c0{A cold wind drifts down from the hills; lanterns sway on their posts.",
@@ -672,10 +680,30 @@ void World::flood(Outbox& out, const Player& player, std::string_view count) con
         "{ff8888{[Chat] Brynn: the map is at http://127.0.0.1:8080/ if anyone needs it",
         "{ffffff{Corwen shouts, {rc{happy midwinter{rc{ everyone!",
     };
-    for (int i = 0; i < lines; ++i)
+    for (int i = 0; i < *lines; ++i)
         out.Line(player.Session,
                  Cat({kinds[std::size_t(i) % kinds.size()], " (", std::to_string(i + 1), ")"}));
     out.Line(player.Session, Cat({kNotice, "Flood done."}));
+}
+
+void World::wander(Outbox& out, Player& player, std::string_view count) {
+    const std::optional<int> steps = CountOf(count, 10, kMaxWanderSteps);
+    if (!steps) {
+        out.Line(player.Session, Cat({kNotice, "Wander how many steps? Type /wander 50."}));
+        return;
+    }
+    // Out by the first way from where the player stands, and back again.
+    const int home = player.Room;
+    for (int i = 0; i < *steps; ++i) {
+        std::optional<Direction> way;
+        for (int d = 0; d < kDirectionCount && !way; ++d) {
+            const int to = ExitFrom(player.Room, Direction(d));
+            if (to != kNoExit && (player.Room == home || to == home)) way = Direction(d);
+        }
+        if (!way) break;
+        walk(out, player, *way);
+    }
+    out.Line(player.Session, Cat({kNotice, "Wander done."}));
 }
 
 void World::monitorAnswer(Outbox& out, const Player& player, std::string_view value) {

@@ -47,6 +47,8 @@ constexpr int kEquipmentSlots = 13;
 constexpr std::size_t kMaxRoomObjects = 60;
 // Lines one "/flood" sends at most (the soak run's player asks for text as fast as the client takes it).
 constexpr int kMaxFloodLines = 2000;
+// Steps one "/wander" takes at most.
+constexpr int kMaxWanderSteps = 200;
 // The highest level a character reaches; experience past it still counts.
 constexpr int kTopLevel = 99;
 
@@ -138,6 +140,9 @@ class World {
     // "/flood N": N lines of game text of every kind a session shows (room text, chat, combat, links, a
     // rainbow), then "Flood done." For measuring the client under load.
     void flood(Outbox& out, const Player& player, std::string_view count) const;
+    // "/wander N": N steps out of the room by its first way and back, each with everything a step sends
+    // (room text, panels, status, a door's sound, the area's music), then "Wander done."
+    void wander(Outbox& out, Player& player, std::string_view count);
 
     static int ArmourOf(const Character& self);
     // The panels and status values, as the game window's messages.
