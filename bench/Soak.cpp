@@ -396,8 +396,8 @@ int main(int argc, char** argv) {
     QFile csv(QDir(out).filePath(QStringLiteral("soak.csv")));
     if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
     QTextStream rows(&csv);
-    rows
-        << "seconds,lines,room_changes,sounds,music,resident_mb,descriptors,qobjects,timers,data_kb,log_kb\n";
+    rows << "seconds,lines,room_changes,sounds,music,resident_mb,heap_mb,descriptors,qobjects,timers,data_kb,"
+            "log_kb\n";
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (!app->game) return;

@@ -79,20 +79,38 @@ std::optional<std::string> ReadBounded(const QString& file, std::size_t bound) {
 // has what it works on.
 struct SdlMedia::Worker {
     using Task = std::function<void(Worker&)>;
+    struct Queued {
+        MediaAlias Alias;
+        Step What;
+        Task Run;
+    };
 
-    void Post(Task task) {
+    void Post(MediaAlias alias, Step what, Task task) {
         {
             const std::lock_guard lock(Lock);
-            Tasks.push_back(std::move(task));
+            if (what == Step::Close) {
+                // Closing undoes whatever of the same effect or piece still waits: it need not be done.
+                // However fast sounds and music come, each waits at most once, with its file's bytes.
+                std::erase_if(Tasks,
+                              [&](const Queued& q) { return q.Alias == alias && q.What != Step::Other; });
+            } else if (what == Step::Stop && !Tasks.empty() && Tasks.back().Alias == alias &&
+                       (Tasks.back().What == Step::Stop || Tasks.back().What == Step::Close)) {
+                return; // stopped already by then
+            }
+            Tasks.push_back({alias, what, std::move(task)});
         }
         Wake.notify_one();
+    }
+    std::size_t Pending() {
+        const std::lock_guard lock(Lock);
+        return Tasks.size();
     }
     void Run() {
         std::unique_lock lock(Lock);
         for (;;) {
             Wake.wait(lock, [&] { return Ending || !Tasks.empty(); });
             if (Tasks.empty()) break; // ending, and everything done
-            Task task = std::move(Tasks.front());
+            Task task = std::move(Tasks.front().Run);
             Tasks.pop_front();
             Busy = true;
             lock.unlock();
@@ -120,7 +138,7 @@ struct SdlMedia::Worker {
 
     std::mutex Lock;
     std::condition_variable Wake, Idle;
-    std::deque<Task> Tasks;
+    std::deque<Queued> Tasks;
     bool Busy = false, Ending = false, Ended = false;
     std::thread Thread;
     // The media thread's own.
@@ -218,14 +236,14 @@ bool SdlMedia::OpenBytes(MediaAlias alias, const std::string& bytes) {
     if (alias == MediaAlias::Sound) {
         const auto format = ReadWave(bytes, unsigned(DeviceRate));
         if (!format) return false;
-        Queue([wave = CanonicalWave(*format, bytes)](Worker& w) {
+        Queue(alias, Step::Load, [wave = CanonicalWave(*format, bytes)](Worker& w) {
             w.Effect = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), int(wave.size())), 1);
         });
         EffectOpen = true;
         return true;
     }
     if (!IsPlayableMidi(bytes)) return false;
-    Queue([bytes](Worker& w) {
+    Queue(alias, Step::Load, [bytes](Worker& w) {
         w.MusicBytes = bytes;
         w.Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(w.MusicBytes.data(), int(w.MusicBytes.size())), 1);
     });
@@ -238,7 +256,7 @@ void SdlMedia::Play(MediaAlias alias) {
     if (alias == MediaAlias::Sound) {
         if (!EffectOpen) return;
         const std::uint64_t play = EffectPlay = ++NextPlay;
-        Queue([play](Worker& w) {
+        Queue(alias, Step::Play, [play](Worker& w) {
             Mix_HaltChannel(kEffectChannel); // the one before ends first, so it cannot end this play
             EffectStarted.store(play);
             if (!w.Effect || Mix_PlayChannel(kEffectChannel, w.Effect, 0) < 0) EffectEnded.store(play);
@@ -248,38 +266,49 @@ void SdlMedia::Play(MediaAlias alias) {
     if (!MusicOpen) return;
     MusicPlaying = true;
     MusicStarted = std::chrono::steady_clock::now();
-    Queue([](Worker& w) {
+    Queue(alias, Step::Play, [](Worker& w) {
         if (w.Music) Mix_PlayMusic(w.Music, -1); // loops until stopped
     });
     Watchdog.start();
 }
 
 void SdlMedia::Stop(MediaAlias alias) {
+    Stopped(alias);
     if (!Thread) return;
+    if (alias == MediaAlias::Sound)
+        Queue(alias, Step::Stop, [](Worker&) { Mix_HaltChannel(kEffectChannel); });
+    else
+        Queue(alias, Step::Stop, [](Worker&) { Mix_HaltMusic(); });
+}
+
+void SdlMedia::Stopped(MediaAlias alias) {
     if (alias == MediaAlias::Sound) {
         EffectPlay = 0;
-        Queue([](Worker&) { Mix_HaltChannel(kEffectChannel); });
     } else {
         MusicPlaying = false;
         Watchdog.stop();
-        Queue([](Worker&) { Mix_HaltMusic(); });
     }
 }
 
 void SdlMedia::Close(MediaAlias alias) {
-    Stop(alias);
-    if (!Thread) return;
+    bool& open = alias == MediaAlias::Sound ? EffectOpen : MusicOpen;
+    if (!Thread || !open) {
+        Stop(alias);
+        return;
+    }
+    Stopped(alias);
+    open = false;
+    // Stopping and freeing in one step, which the media thread takes in place of whatever of this effect
+    // or piece still waits.
     if (alias == MediaAlias::Sound) {
-        if (!EffectOpen) return;
-        EffectOpen = false;
-        Queue([](Worker& w) {
+        Queue(alias, Step::Close, [](Worker& w) {
+            Mix_HaltChannel(kEffectChannel);
             if (w.Effect) Mix_FreeChunk(w.Effect);
             w.Effect = nullptr;
         });
     } else {
-        if (!MusicOpen) return;
-        MusicOpen = false;
-        Queue([](Worker& w) {
+        Queue(alias, Step::Close, [](Worker& w) {
+            Mix_HaltMusic();
             if (w.Music) Mix_FreeMusic(w.Music);
             w.Music = nullptr;
             w.MusicBytes.clear();
@@ -297,7 +326,7 @@ void SdlMedia::SetVolume(MediaAlias alias, int percent) {
     Volume[music ? 1 : 0] = std::clamp(percent, 0, 100);
     if (!Thread) return;
     const int level = MixVolume(percent);
-    Queue([music, level](Worker&) {
+    Queue(alias, Step::Other, [music, level](Worker&) {
         if (music)
             Mix_VolumeMusic(level);
         else
@@ -305,8 +334,8 @@ void SdlMedia::SetVolume(MediaAlias alias, int percent) {
     });
 }
 
-void SdlMedia::Queue(std::function<void(Worker&)> task) {
-    if (!Stuck()) Thread->Post(std::move(task));
+void SdlMedia::Queue(MediaAlias alias, Step what, std::function<void(Worker&)> task) {
+    if (!Stuck()) Thread->Post(alias, what, std::move(task));
 }
 
 bool SdlMedia::Stuck() {
@@ -318,6 +347,10 @@ bool SdlMedia::Stuck() {
 
 bool SdlMedia::Settle(std::chrono::milliseconds limit) {
     return !Thread || Thread->WaitIdle(limit);
+}
+
+std::size_t SdlMedia::Pending() const {
+    return Thread ? Thread->Pending() : 0;
 }
 
 void SdlMedia::Watch() {

@@ -52,6 +52,9 @@ class SdlMedia final : public Media {
     // Waits until the media thread has done everything queued so far, at most `limit`; false when it did
     // not finish in time (it is stuck behind the audio thread).
     bool Settle(std::chrono::milliseconds limit);
+    // The mixer calls waiting for the media thread. A few at most: closing an effect or a piece takes the
+    // place of whatever of it still waits, so only the newest of a flood of sounds is loaded.
+    std::size_t Pending() const;
 
     // The General MIDI soundfonts that Debian's packages install, best first.
     static QStringList DefaultSoundFonts();
@@ -67,8 +70,11 @@ class SdlMedia final : public Media {
   private:
     bool Ready();
     void Watch();
+    // What a queued mixer call does to its effect or piece.
+    enum class Step { Load, Play, Stop, Close, Other };
     // Queues a mixer call for the media thread, unless the audio thread is stuck.
-    void Queue(std::function<void(Worker&)> task);
+    void Queue(MediaAlias alias, Step what, std::function<void(Worker&)> task);
+    void Stopped(MediaAlias alias); // what stopping changes on the caller's side
     bool Stuck();
 
     QStringList SoundFonts;

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -134,6 +135,36 @@ TEST_F(SdlMediaTest, TheWindowNeverWaitsForAnAudioThreadThatFellBehind) {
     media.Play(MediaAlias::Midi);
     EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
     EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
+}
+
+// Sounds and music faster than the media thread takes them (here it waits behind a held audio thread):
+// what waits stays a few calls, each effect and piece replacing the one before, and the newest plays.
+TEST_F(SdlMediaTest, AFloodOfSoundsAndMusicWaitsAsTheNewestOnly) {
+    SdlMedia media;
+    const QString wave = Write(QStringLiteral("a.wav"), Wave()),
+                  midi = Write(QStringLiteral("a.mid"), Midi());
+    ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
+    media.Play(MediaAlias::Midi);
+    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    Blocker blocker;
+    ASSERT_TRUE(media.AttachVoice(&blocker));
+    ASSERT_TRUE(test::WaitFor([&] { return blocker.Inside.load(); }, 5000));
+    std::size_t most = 0;
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(media.Open(MediaAlias::Sound, wave));
+        media.Play(MediaAlias::Sound);
+        if (i % 4 == 0) {
+            ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
+            media.Play(MediaAlias::Midi);
+        }
+        most = std::max(most, media.Pending());
+    }
+    EXPECT_LE(most, 8u);
+    blocker.Released = true;
+    media.DetachVoice(&blocker);
+    EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
+    EXPECT_EQ(0u, media.Pending());
+    EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
 }
 
 TEST_F(SdlMediaTest, WithoutASoundfontMusicSaysSoAndEffectsStillPlay) {
