@@ -34,6 +34,7 @@
 #include "panels/StatusPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
+#include "platform/SpareMemory.h"
 #include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
 #include "text/AwayCalls.h"
@@ -251,6 +252,7 @@ void Game::BuildControls() {
     StuckKey->setInterval(kStuckKeyMs);
     connect(StuckKey, &QTimer::timeout, this, &Game::StuckKey_Timer);
     StuckKey->start();
+    new SpareMemory(this); // a long session's freed memory goes back to the system while it plays
     Commands = new ClientCommands({[this](const std::string& message) { return SendToServer(message); },
                                    [this](const std::string& line) { PrintLine(line); },
                                    [this](const std::string& line) { PrintSystemLine(line); },
