@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <fluidsynth.h>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -145,6 +146,21 @@ struct SdlMedia::Worker {
     Mix_Chunk* Effect = nullptr;
     Mix_Music* Music = nullptr;
     std::string MusicBytes; // what the music player reads from, kept while the piece is open
+    // Set when music can play: the mixer's music player (FluidSynth) sets its instrument library up for
+    // every piece it loads and takes it down with every piece it frees, and each new setting-up leaves a
+    // couple of kilobytes behind for good: megabytes over an evening of room changes. This synth of our
+    // own, idle, without a soundfont and silent, keeps the library set up while the media thread lives.
+    std::unique_ptr<fluid_settings_t, void (*)(fluid_settings_t*)> KeeperSettings{nullptr,
+                                                                                  delete_fluid_settings};
+    std::unique_ptr<fluid_synth_t, void (*)(fluid_synth_t*)> Keeper{nullptr, delete_fluid_synth};
+    void KeepMusicLibrary() {
+        KeeperSettings.reset(new_fluid_settings());
+        if (!KeeperSettings) return;
+        fluid_settings_setint(KeeperSettings.get(), "synth.polyphony", 1);
+        fluid_settings_setint(KeeperSettings.get(), "synth.reverb.active", 0);
+        fluid_settings_setint(KeeperSettings.get(), "synth.chorus.active", 0);
+        Keeper.reset(new_fluid_synth(KeeperSettings.get()));
+    }
 };
 
 SdlMedia::SdlMedia(QStringList soundFonts) : SoundFonts(std::move(soundFonts)) {
@@ -210,6 +226,7 @@ bool SdlMedia::Ready() {
         Trouble =
             QStringLiteral("No music: no General MIDI soundfont was found (install timgm6mb-soundfont).");
     Thread = std::make_shared<Worker>();
+    if (Trouble.isEmpty()) Thread->KeepMusicLibrary();
     Thread->Thread = std::thread([worker = Thread] {
         worker->Run();
         SDL_TLSCleanup(); // the mixer's error texts of this thread, which SDL keeps only for its own threads

@@ -11,10 +11,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <malloc.h>
 #include <thread>
 
 #include "sound/SdlMedia.h"
 #include "support/WebHost.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes(); // the sanitizer's allocator's count
+#endif
 
 namespace gr::test {
 namespace {
@@ -165,6 +170,41 @@ TEST_F(SdlMediaTest, AFloodOfSoundsAndMusicWaitsAsTheNewestOnly) {
     EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
     EXPECT_EQ(0u, media.Pending());
     EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
+}
+
+// What the allocator holds, as the sanitizer's allocator counts it when it replaces the C library's.
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// The music player sets its instrument library up again for every piece unless it stays set up between
+// them; each time it did, a few kilobytes stayed behind for good, and a session of room changes grew by
+// megabytes.
+TEST_F(SdlMediaTest, PieceAfterPieceTheHeapStaysFlat) {
+    SdlMedia media;
+    const QString midi = Write(QStringLiteral("a.mid"), Midi());
+    const auto play = [&] {
+        ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
+        media.Play(MediaAlias::Midi);
+        ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    };
+    for (int i = 0; i < 3; ++i)
+        play(); // what the first pieces set up for good
+    media.Close(MediaAlias::Midi);
+    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    const std::size_t before = HeapInUse();
+    constexpr int kPieces = 20;
+    for (int i = 0; i < kPieces; ++i)
+        play();
+    media.Close(MediaAlias::Midi);
+    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    const std::size_t after = HeapInUse();
+    const double grown = after > before ? double(after - before) : 0.0;
+    EXPECT_LT(grown / kPieces, 256.0);
 }
 
 TEST_F(SdlMediaTest, WithoutASoundfontMusicSaysSoAndEffectsStillPlay) {
