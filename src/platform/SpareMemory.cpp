@@ -8,18 +8,19 @@
 
 namespace gr {
 
-bool ReturnSpareMemory() {
+namespace {
+// Gives back the pages that the allocator holds wholly free (where the C library has such a call).
+void ReturnSpareMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
-    return true;
-#else
-    return false;
 #endif
 }
+} // namespace
 
-SpareMemory::SpareMemory(QObject* parent) : QObject(parent), timer(new QTimer(this)) {
+SpareMemory::SpareMemory(QObject* parent) : QObject(parent) {
+    auto* timer = new QTimer(this);
     timer->setInterval(kEveryMs);
-    connect(timer, &QTimer::timeout, this, [] { ReturnSpareMemory(); });
+    connect(timer, &QTimer::timeout, this, &ReturnSpareMemory);
     timer->start();
 }
 

@@ -6,20 +6,12 @@
 // plays they are given back every half minute, which takes a millisecond or two.
 #include <QObject>
 
-class QTimer;
-
 namespace gr {
-
-// Gives back the pages that the allocator holds wholly free; false where the C library has no such call.
-bool ReturnSpareMemory();
 
 class SpareMemory final : public QObject {
   public:
     static constexpr int kEveryMs = 30000;
     explicit SpareMemory(QObject* parent);
-
-  private:
-    QTimer* timer;
 };
 
 } // namespace gr

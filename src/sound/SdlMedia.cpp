@@ -226,8 +226,8 @@ bool SdlMedia::Ready() {
         Trouble =
             QStringLiteral("No music: no General MIDI soundfont was found (install timgm6mb-soundfont).");
     Thread = std::make_shared<Worker>();
-    if (Trouble.isEmpty()) Thread->KeepMusicLibrary();
-    Thread->Thread = std::thread([worker = Thread] {
+    Thread->Thread = std::thread([worker = Thread, music = Trouble.isEmpty()] {
+        if (music) worker->KeepMusicLibrary(); // before any piece loads, and off the window's thread
         worker->Run();
         SDL_TLSCleanup(); // the mixer's error texts of this thread, which SDL keeps only for its own threads
     });
