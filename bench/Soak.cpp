@@ -46,6 +46,7 @@
 #include "game/Game.h"
 #include "login/AccountDisplay.h"
 #include "login/Lodge.h"
+#include "login/PasswordBox.h"
 #include "panels/GamePanels.h"
 #include "panels/RoomObjectsPanel.h"
 #include "platform/Media.h"
@@ -361,7 +362,7 @@ int main(int argc, char** argv) {
     lodge->Form_Load();
     lodge->SpecialPort->setText(QString::number(server.ports()[0]));
     lodge->UserName->setText(QStringLiteral("Wanderer"));
-    lodge->Password->setText(QStringLiteral("lantern42"));
+    lodge->Password->SetSecret(QStringLiteral("lantern42"));
     lodge->Login_Click(1);
 
     std::size_t lines = 0;
@@ -379,12 +380,12 @@ int main(int argc, char** argv) {
         enter.stop();
         TextWindow& text = *app->game->TD;
         auto drawn = text.LineDrawn;
-        text.LineDrawn = [&lines, &finished, drawn](const std::vector<DrawOp>& ops) {
+        text.LineDrawn = [&lines, &finished, drawn](const TextWindow::DrawnLine& drawnLine) {
             ++lines;
-            const QString line = AnnouncedText(ops, true, false).trimmed();
+            const QString line = AnnouncedText(drawnLine.Ops, true, false).trimmed();
             if (line == QStringLiteral("Flood done.")) finished.Flood = true;
             if (line == QStringLiteral("Wander done.")) finished.Wander = true;
-            if (drawn) drawn(ops);
+            if (drawn) drawn(drawnLine);
         };
         if (!app->game->TextLog->Log_Game_Text->isChecked()) app->game->TextLog->Log_Game_Text->trigger();
         clock.start();

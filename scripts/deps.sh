@@ -2,7 +2,7 @@
 # are missing, through sudo when not root.
 GLOAMREST_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher
   libbz2-dev bzip2
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libopus-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

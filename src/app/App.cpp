@@ -6,6 +6,7 @@
 #include "core/DataFolder.h"
 #include "platform/DesktopNotifier.h"
 #include "sound/SdlMedia.h"
+#include "speech/SpeechEngine.h"
 #include "downloads/Downloads.h"
 #include "downloads/PictureStore.h"
 #include "text/TextAccess.h"
@@ -45,6 +46,11 @@ Downloads& App::Downloader() {
 Media& App::Audio() {
     if (!AudioDevice) AudioDevice = std::make_unique<SdlMedia>();
     return *AudioDevice;
+}
+
+SpeechEngine& App::Speaker() {
+    if (!SpeechDevice) SpeechDevice = std::make_unique<SpeechdEngine>();
+    return *SpeechDevice;
 }
 
 Notifier& App::Notices() {

@@ -32,6 +32,7 @@ class Notifier;
 class PictureStore;
 class RandomSource;
 class Shell;
+class SpeechEngine;
 
 // The platform stand-ins; owned by whoever creates the App (main or a test).
 struct Platform {
@@ -113,6 +114,10 @@ public:
     // Desktop notifications; the session bus's service unless something else was put in place first.
     Notifier& Notices();
     std::unique_ptr<Notifier> Notifications;
+    // The game's speech; speech-dispatcher unless something else was put in place first (a test's
+    // recording one).
+    SpeechEngine& Speaker();
+    std::unique_ptr<SpeechEngine> SpeechDevice;
 
 private:
     std::unique_ptr<QSettings> Settings;

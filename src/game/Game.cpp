@@ -36,6 +36,7 @@
 #include "platform/Ending.h"
 #include "platform/SpareMemory.h"
 #include "skin/GameSkin.h"
+#include "speech/GameSpeech.h"
 #include "sound/SoundAndMusic.h"
 #include "text/AwayCalls.h"
 #include "text/FindBar.h"
@@ -199,12 +200,13 @@ void Game::BuildControls() {
     TD->viewport()->installEventFilter(this);
     FindText = new FindBar(*TD, MainBack);
     FindText->Closed = [this] { ReturnFocus(); };
-    TD->LineDrawn = [this](const std::vector<DrawOp>& ops) {
-        if (TextLog) TextLog->Append(ops);
-        if (!Completion || !Away) return;
-        const std::string shown = ToWire(AnnouncedText(ops, true, false));
+    TD->LineDrawn = [this](const TextWindow::DrawnLine& line) {
+        if (TextLog) TextLog->Append(line.Ops);
+        if (!Completion || !Away || !Speech) return;
+        const std::string shown = ToWire(AnnouncedText(line.Ops, true, false));
         Completion->LineShown(shown);
         Away->LineShown(shown);
+        Speech->LineShown({shown, line.Markup, line.OwnLine});
     };
     TI = new QLineEdit(MainBack);
     TI->setObjectName(QStringLiteral("TI"));
@@ -295,6 +297,19 @@ void Game::BuildMenus() {
                                                         [this](int size) { TD->TextBufferSize = size; });
                          }},
                         *TD, *FindText, file, text, this);
+    Speech = new GameSpeech({[this](const QString& key) { return app.GetSetting(key); },
+                             [this](const QString& key, const QString& value) { app.SaveSetting(key, value); },
+                             [this](const std::string& line) { PrintSystemLine(line); },
+                             [this] { return app.Session.CharacterName; }, [this] { return TD->AnnounceChatOnly; },
+                             [this](const QString& line) { TD->AnnounceAside(line); },
+                             [this](const std::string& room) {
+                                 return Whereabouts(room, Panels->AroundYou(), Panels->PointsReadings());
+                             },
+                             [this](bool speaking) { TD->AnnounceLines = !speaking; }},
+                            app.Speaker(), this, text, this);
+    // Falling status values and the calls while away are heard through the same channel as the game text.
+    Panels->Announce = [this](const QString& line) { Speech->Announce(line, LineKind::Status); };
+    Away->SpokenAloud = [this] { return Speech->Speaking(); };
     Panels->AnnounceFalling = Text->Announce_Falling_Status->isChecked();
     connect(Text->Announce_Falling_Status, &QAction::toggled, this,
             [this](bool on) { Panels->AnnounceFalling = on; });

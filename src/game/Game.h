@@ -28,6 +28,7 @@ class FindBar;
 class GameMacros;
 class GamePanels;
 class GameSkin;
+class GameSpeech;
 class GameTextLog;
 class GameVoice;
 class InputCompletion;
@@ -58,6 +59,7 @@ class Game : public QMainWindow {
     ClientCommands* Commands = nullptr; // "/calc", "/timer" and "/ping"
     InputCompletion* Completion = nullptr; // Tab completes the names seen in the game
     AwayCalls* Away = nullptr;             // "Notify When Away": a page or a mention calls the player back
+    GameSpeech* Speech = nullptr;          // "Speak Game Text", the review keys and stopping speech
     GameLayout Layout;
 
     // Start-up (options, text settings, the keep-alive, the window's place, voice chat, and last the

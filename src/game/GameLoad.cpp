@@ -25,6 +25,7 @@
 #include "platform/Ending.h"
 #include "skin/GameSkin.h"
 #include "sound/SoundAndMusic.h"
+#include "speech/GameSpeech.h"
 #include "text/AwayCalls.h"
 #include "text/GameTextLog.h"
 #include "text/TextMenu.h"
@@ -76,6 +77,7 @@ void Game::Form_Load() {
         Panels->ReadSwitches();
     });
     step([&] { Text->ReadOptions(); });
+    step([&] { Speech->ReadOptions(); });
     step([&] {
         // The panels' pictures: from the data folder, or fetched from the web host while the placeholder
         // shows; the menu bar's corner says while downloads are left.

@@ -13,6 +13,7 @@
 #include "core/BoundText.h"
 #include "core/WireText.h"
 #include "login/AccountRecords.h"
+#include "login/PasswordBox.h"
 #include "login/ServerLink.h"
 #include "platform/Dialogs.h"
 
@@ -44,10 +45,8 @@ ChangePasswordDialog::ChangePasswordDialog(App& app_, QWidget* parent) : QDialog
     setWindowTitle(QStringLiteral("Change Password - Gloamrest"));
     setMinimumWidth(380);
     auto* form = new QFormLayout(this);
-    NewPassword = new QLineEdit(this);
-    NewPassword->setEchoMode(QLineEdit::Password);
-    ConfirmPassword = new QLineEdit(this);
-    ConfirmPassword->setEchoMode(QLineEdit::Password);
+    NewPassword = new PasswordBox(this);
+    ConfirmPassword = new PasswordBox(this);
     form->addRow(new QLabel(QStringLiteral("At least 10 characters, 2 of them numbers."), this));
     form->addRow(QStringLiteral("New password:"), NewPassword);
     form->addRow(QStringLiteral("Type it again:"), ConfirmPassword);
@@ -57,8 +56,8 @@ ChangePasswordDialog::ChangePasswordDialog(App& app_, QWidget* parent) : QDialog
 }
 
 bool ChangePasswordDialog::Submit() {
-    const std::string password = ToWire(NewPassword->text());
-    if (const auto refusal = PasswordRefusal(password, ToWire(ConfirmPassword->text()))) {
+    const std::string password = ToWire(NewPassword->Secret());
+    if (const auto refusal = PasswordRefusal(password, ToWire(ConfirmPassword->Secret()))) {
         app.platform.dialogs.Message(Readable(*refusal));
         return false;
     }

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace gr {
 
+class PasswordBox;
+
 class App;
 
 // A new password, typed twice. Refused when the two differ, when it is shorter than 10 characters or when
@@ -21,8 +23,8 @@ public:
     // Checks and sends; true when the dialog is done.
     bool Submit();
 
-    QLineEdit* NewPassword = nullptr;
-    QLineEdit* ConfirmPassword = nullptr;
+    PasswordBox* NewPassword = nullptr;
+    PasswordBox* ConfirmPassword = nullptr;
 
 private:
     App& app;

@@ -25,6 +25,7 @@
 #include "login/AccountDisplay.h"
 #include "login/AniPics.h"
 #include "login/ImageButton.h"
+#include "login/PasswordBox.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
 #include "platform/Shell.h"
@@ -133,8 +134,7 @@ void Lodge::BuildControls() {
     UserName = new QLineEdit(Main_Frame);
     UserName->setGeometry(140, 70, 210, 28);
     row(Label2, "Password:", 110);
-    Password = new QLineEdit(Main_Frame);
-    Password->setEchoMode(QLineEdit::Password);
+    Password = new PasswordBox(Main_Frame);
     Password->setGeometry(140, 110, 210, 28);
     // Each box is read out under its own label (unnamed, it would take the frame's title).
     Label3->setBuddy(ServerChoice);
@@ -244,7 +244,7 @@ void Lodge::BuildControls() {
     connect(Password, &QLineEdit::returnPressed, this, &Lodge::Logon_Click);
     connect(UserName, &QLineEdit::returnPressed, this, &Lodge::Logon_Click);
     connect(Help, &ImageButton::clicked, this, &Lodge::Help_Click);
-    connect(Password, &QLineEdit::textChanged, this, &Lodge::Password_Change);
+    connect(Password, &PasswordBox::secretChanged, this, &Lodge::Password_Change);
     connect(ServerChoice, &QComboBox::activated, this, &Lodge::ServerChoice_Click);
     connect(Alternate_Port, &QAction::triggered, this, &Lodge::Alternate_Port_Click);
     connect(Alternate_DNS, &QAction::triggered, this, &Lodge::Alternate_DNS_Click);
@@ -337,7 +337,7 @@ void Lodge::ApplyCommandLine() {
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(0, 0);
     const CommandLineFields fields = ParseCommandLine(ToWire(CommandLine), screen.width() * 15, screen.height() * 15);
     if (fields.UserName) UserName->setText(FromWire(*fields.UserName));
-    if (fields.Password) Password->setText(FromWire(*fields.Password));
+    if (fields.Password) Password->SetSecret(FromWire(*fields.Password));
     // Choosing the server from the command line is choosing it in the list: remembered, port applied.
     if (fields.ServerIndex && *fields.ServerIndex >= 0 && *fields.ServerIndex < ServerChoice->count()) {
         ServerChoice->setCurrentIndex(*fields.ServerIndex);
@@ -382,7 +382,7 @@ void Lodge::Alternate_DNS_Click() {
 void Lodge::Help_Click() { app.platform.shell.OpenUrl(app.Deployment.WebAddress(QStringLiteral("/gamehelpicon.html"))); }
 
 void Lodge::Password_Change() {
-    if (Password->text() != TestAccessCode || !TesterBoxes) return;
+    if (Password->Secret() != TestAccessCode || !TesterBoxes) return;
     // The boxes join the window (which then owns them).
     QWidget* boxes = TesterBoxes.release();
     boxes->setParent(centralWidget());

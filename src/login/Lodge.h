@@ -22,6 +22,8 @@ class QTimer;
 
 namespace gr {
 
+class PasswordBox;
+
 class AccountDisplay;
 class App;
 class Game;
@@ -81,7 +83,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* UserName = nullptr;
     QLabel* Label2 = nullptr;
-    QLineEdit* Password = nullptr;
+    PasswordBox* Password = nullptr;
     std::array<ImageButton*, 2> Login{};
     ImageButton* Help = nullptr;
     QLabel* Connecting = nullptr;

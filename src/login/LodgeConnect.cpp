@@ -16,6 +16,7 @@
 #include "core/WireText.h"
 #include "game/Game.h"
 #include "login/AccountDisplay.h"
+#include "login/PasswordBox.h"
 #include "login/AniPics.h"
 #include "login/ImageButton.h"
 #include "login/Lodge.h"
@@ -49,7 +50,7 @@ void Lodge::ConnectAndLogin(int mode) {
         app.platform.ending.End();
         return;
     }
-    if (UserName->text().isEmpty() || Password->text().isEmpty()) {
+    if (UserName->text().isEmpty() || Password->Secret().isEmpty()) {
         dialogs.Message(mode == 1 ? QStringLiteral("To create an account type the username and password you want "
                                                    "above, then click again.")
                                   : QStringLiteral("To login to your account, type the username and password in "
@@ -70,7 +71,7 @@ void Lodge::ConnectAndLogin(int mode) {
         if (mode == 0 && ScreenIs640x480()) dialogs.Message(ResolutionMessage);
         if (Ended()) return;
         const std::string keyword = mode == 1 ? "AccountAddd" : "AccountLoad";
-        if (!SendToServer(keyword + ToWire(UserName->text()) + "/" + ToWire(Password->text()))) return;
+        if (!SendToServer(keyword + ToWire(UserName->text()) + "/" + ToWire(Password->Secret()))) return;
         ConStatus->setText(QStringLiteral("Login Info Sent"));
         return;
     }
@@ -112,8 +113,8 @@ void Lodge::ConnectAndLogin(int mode) {
 bool Lodge::ComlineConnected() const { return Comline->state() == QAbstractSocket::ConnectedState; }
 
 QString Lodge::AccountName() const { return UserName->text(); }
-QString Lodge::AccountPassword() const { return Password->text(); }
-void Lodge::SetAccountPassword(const QString& password) { Password->setText(password); }
+QString Lodge::AccountPassword() const { return Password->Secret(); }
+void Lodge::SetAccountPassword(const QString& password) { Password->SetSecret(password); }
 int Lodge::ServerIndex() const { return ServerChoice->currentIndex(); }
 QString Lodge::LocalAddress() const { return Comline->localAddress().toString(); }
 

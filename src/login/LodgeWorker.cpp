@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "login/AccountDisplay.h"
 #include "login/LoginMessages.h"
+#include "login/PasswordBox.h"
 #include "login/Lodge.h"
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
@@ -96,7 +97,7 @@ void Lodge::SendPendingLogin() {
     } else if (PendingAction == 2) {
         keyword = "AccountAddd";
     }
-    if (!SendToServer(keyword + ToWire(UserName->text()) + "/" + ToWire(Password->text()))) return;
+    if (!SendToServer(keyword + ToWire(UserName->text()) + "/" + ToWire(Password->Secret()))) return;
     ConStatus->setText(QStringLiteral("Login Info Sent"));
 }
 

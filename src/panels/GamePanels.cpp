@@ -116,6 +116,22 @@ void GamePanels::PictureArrived(int number) {
     EquipPanel->PictureArrived(number);
 }
 
+std::vector<std::string> GamePanels::AroundYou() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < RoomPanel->RoomObjects.size(); ++i)
+        if (const auto slot = RoomSlot(RoomPanel->RoomObjects, i)) names.push_back(slot->Shown);
+    return names;
+}
+
+std::vector<std::string> GamePanels::PointsReadings() const {
+    std::vector<std::string> readings;
+    for (const int value : {kHitPointsValue, kMagicValue, kStaminaValue}) {
+        const QString reading = Status->Data[std::size_t(value)]->accessibleName();
+        if (!reading.isEmpty()) readings.push_back(ToWire(reading));
+    }
+    return readings;
+}
+
 void GamePanels::ReadBindings() {
     const QString who = Window.CharacterName();
     // An action number: a missing key is action 0, -1 is none, anything else outside the actions is

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "panels/PanelRules.h"
 
@@ -60,6 +61,10 @@ class GamePanels final : public QObject {
     // Redraws every slot that shows the picture once it has arrived.
     void PictureArrived(int number);
     void ReadBindings();
+    // What a screen reader's "where am I" tells: the names of what is around you, and hit points, magic and
+    // stamina in words ("Hit points 40 of 40").
+    std::vector<std::string> AroundYou() const;
+    std::vector<std::string> PointsReadings() const;
     void SaveBindings();
     // The pictures as the panels and the portrait selector ask for them: none while Pictures is null.
     PictureSource& Source() { return *PanelPictures; }

@@ -23,6 +23,7 @@ SoundAndMusic::SoundAndMusic(Host host, QMenu* options, QObject* parent)
     SoundsOnPaging = Window.Switch("Paging Sound", "SoundsPaging", false);
     MusicOn = Window.Switch("Music", "Music", true);
     connect(MusicOn, &QAction::triggered, this, &SoundAndMusic::MusicOn_Click);
+    Show_Sound_Captions = Window.Switch("Show Sound Captions", "Sound_Captions", true);
     for (const bool music : {false, true}) {
         QMenu* menu =
             options->addMenu(music ? QStringLiteral("Music Volume") : QStringLiteral("Effects Volume"));
@@ -47,6 +48,7 @@ void SoundAndMusic::ReadOptions() {
     SoundsOn->setChecked(!setting("Sounds").isEmpty());
     SoundsOnPaging->setChecked(setting("SoundsPaging").isEmpty());
     MusicOn->setChecked(!setting("Music").isEmpty());
+    Show_Sound_Captions->setChecked(!setting("Sound_Captions").isEmpty());
 }
 
 void SoundAndMusic::Start(Media& media, Downloads& downloads, const QString& dataFolder) {
@@ -61,12 +63,22 @@ void SoundAndMusic::Start(Media& media, Downloads& downloads, const QString& dat
 
 void SoundAndMusic::Sound(const std::string& name) {
     if (!Sounds) return;
-    if (const auto effect = EffectToPlay(SoundsOn->isChecked(), SoundsOnPaging->isChecked(), name))
+    if (const auto effect = EffectToPlay(SoundsOn->isChecked(), SoundsOnPaging->isChecked(), name)) {
         Sounds->PlaySoundEffect(*effect);
+        Caption(SoundKind::Effect, *effect);
+    }
 }
 
 void SoundAndMusic::Music(const std::string& name) {
-    if (Sounds && MusicOn->isChecked()) Sounds->PlayMusic(name);
+    if (!Sounds || !MusicOn->isChecked()) return;
+    Sounds->PlayMusic(name);
+    Caption(SoundKind::Music, name);
+}
+
+void SoundAndMusic::Caption(SoundKind kind, const std::string& name) {
+    if (!Show_Sound_Captions->isChecked() || !SoundFileFor(kind, name)) return; // nothing plays
+    const std::string caption = SoundCaption(kind, name);
+    if (!caption.empty()) Window.Print(caption);
 }
 
 void SoundAndMusic::StopAll() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/OptionsHost.h"
+#include "sound/SoundRules.h"
 
 class QAction;
 class QMenu;
@@ -43,6 +44,7 @@ class SoundAndMusic final : public QObject {
     QAction* SoundsOn = nullptr;
     QAction* SoundsOnPaging = nullptr;
     QAction* MusicOn = nullptr;
+    QAction* Show_Sound_Captions = nullptr; // each effect and piece that plays adds a line to the game text
     std::array<QAction*, 5> SoundVolumeItems{}; // effects: off, 25, 50, 75, 100 percent
     std::array<QAction*, 5> MusicVolumeItems{};
     SoundPlayer* Sounds = nullptr; // from the load sequence on
@@ -53,6 +55,7 @@ class SoundAndMusic final : public QObject {
 
   private:
     void MusicOn_Click();
+    void Caption(SoundKind kind, const std::string& name);
     void Volume_Click(bool music, int percent);
     void ShowVolume(bool music, int percent);
 

@@ -47,4 +47,16 @@ int VolumeFromSetting(std::string_view stored) {
     return value <= 100 ? value : 100;
 }
 
+std::string SoundCaption(SoundKind kind, std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        if (shown.size() == kMaxCaptionNameBytes) break;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '{' || c == '}') continue;
+        shown += c;
+    }
+    if (shown.empty()) return {};
+    return (kind == SoundKind::Music ? "[Music: " : "[Sound: ") + shown + "]";
+}
+
 } // namespace gr

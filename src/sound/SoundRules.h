@@ -41,6 +41,12 @@ inline constexpr std::string_view kPagingSound = "pagerecieve";
 // while it is on; nothing else.
 std::optional<std::string> EffectToPlay(bool soundsOn, bool pagingOn, std::string_view name);
 
+// "Show Sound Captions": the short line a sound or piece adds to the game text, from its name ("[Sound: door
+// open]", "[Music: harbour]"). The name is the server's: it is cut to kMaxCaptionNameBytes, and only its
+// printable characters that are not the text markup's own are kept.
+constexpr std::size_t kMaxCaptionNameBytes = 40;
+std::string SoundCaption(SoundKind kind, std::string_view name);
+
 // The volume levels the options offer, in percent, and the stored level: a whole number from 0 to 100;
 // anything else (an empty or hand-edited setting) is full volume.
 inline constexpr int kVolumeLevels[] = {0, 25, 50, 75, 100};

@@ -18,6 +18,7 @@ void AwayCalls::LineShown(std::string_view shown) {
     const auto call = CallFor(shown, ToWire(character()));
     if (!call) return;
     QApplication::alert(window);
+    if (SpokenAloud && SpokenAloud()) return;
     notifier().Notify(FromWire(call->Summary), FromWire(AsNotificationText(call->Body)));
 }
 

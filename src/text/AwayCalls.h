@@ -23,6 +23,9 @@ class AwayCalls final : public QObject {
     // A line of the game text as the player reads it.
     void LineShown(std::string_view shown);
     bool On = true;                      // "Notify When Away"
+    // While the game speaks its lines, the call is heard as its line; a notification would be read out a
+    // second time by the screen reader, so the window is only marked urgent.
+    std::function<bool()> SpokenAloud;
     QAction* Notify_When_Away = nullptr; // its menu item, which the window's Options menu holds
 
   private:

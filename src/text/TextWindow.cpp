@@ -118,7 +118,7 @@ void TextWindow::RenderLine(const std::string& line) {
     const int before = doc->characterCount() - 1;
     Draw(ops);
     Announce(before, ops, systemLine);
-    if (LineDrawn) LineDrawn(ops);
+    if (LineDrawn) LineDrawn({ops, line, systemLine});
 }
 
 void TextWindow::ClearText() {
@@ -142,9 +142,11 @@ void TextWindow::Pause() {
     end.insertBlock(QTextBlockFormat(), FormatOf(state.Style));
     end.endEditBlock();
     Changed();
-    if (LineDrawn)
-        LineDrawn(
-            {{DrawOp::Kind::Text, "Text paused.", state.Style}, {DrawOp::Kind::LineBreak, {}, state.Style}});
+    if (LineDrawn) {
+        const std::vector<DrawOp> ops = {{DrawOp::Kind::Text, "Text paused.", state.Style},
+                                         {DrawOp::Kind::LineBreak, {}, state.Style}};
+        LineDrawn({ops, "{00c000{Text paused.", true});
+    }
 }
 
 void TextWindow::Resume() {
@@ -606,7 +608,7 @@ void TextWindow::Insert(const QString& text, const TextStyle& style) {
 }
 
 void TextWindow::Announce(int position, const std::vector<DrawOp>& ops, bool ownLine) {
-    if (!QAccessible::isActive()) return; // no reader listens
+    if (!AnnounceLines || !QAccessible::isActive()) return; // no reader listens, or the game speaks
     const QString text = AnnouncedText(ops, ownLine, AnnounceChatOnly);
     if (text.isEmpty()) return;
     QAccessibleTextInsertEvent inserted(this, position, text);
@@ -615,8 +617,14 @@ void TextWindow::Announce(int position, const std::vector<DrawOp>& ops, bool own
 
 void TextWindow::AnnounceAside(const QString& line) {
     if (!QAccessible::isActive() || line.isEmpty()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Read out whatever has the keyboard.
+    QAccessibleAnnouncementEvent announced(this, line);
+    QAccessible::updateAccessibility(&announced);
+#else
     QAccessibleTextInsertEvent inserted(this, doc->characterCount() - 1, line + QLatin1Char('\n'));
     QAccessible::updateAccessibility(&inserted);
+#endif
 }
 
 QString AnnouncedText(const std::vector<DrawOp>& ops, bool ownLine, bool chatOnly) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/TextMarkup.h"
@@ -86,10 +87,18 @@ class TextWindow : public QAbstractScrollArea {
     int CurrentMatch() const { return matchStart; } // -1: none
 
     // Told of every line as it is drawn (after a pause, when the held lines are drawn), with what it
-    // draws: the text log keeps the game text from here.
-    std::function<void(const std::vector<DrawOp>& ops)> LineDrawn;
+    // draws, the markup it came from and whether it is the client's own: the text log keeps the game
+    // text from here, and speech reads it.
+    struct DrawnLine {
+        const std::vector<DrawOp>& Ops;
+        std::string_view Markup;
+        bool OwnLine = false;
+    };
+    std::function<void(const DrawnLine& line)> LineDrawn;
     // Which lines are announced to a screen reader: all, or only chat and the client's own lines.
     bool AnnounceChatOnly = false;
+    // Off while the game speaks its lines itself: a reader that has the text display would say them twice.
+    bool AnnounceLines = true;
     // Tells a screen reader a line that is not part of the game text (a falling status value), as it is
     // told of new lines; the text itself does not change.
     void AnnounceAside(const QString& line);

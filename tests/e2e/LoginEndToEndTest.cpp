@@ -40,7 +40,7 @@ TEST_F(LoginEndToEnd, ServerReadsTheLogInExactlyAsTyped) {
         w.SpecialPort->setText(PortText(0));
         QTest::keyClicks(w.UserName, c.name);
         QTest::keyClicks(w.Password, c.password);
-        w.Password->insert(c.pasted);
+        w.Password->InsertSecret(c.pasted);
         QTest::mouseClick(w.Login[std::size_t(c.button)], Qt::LeftButton);
         ASSERT_TRUE(received.wait(5000) || received.count() > 0);
         ASSERT_EQ(1, received.count());
@@ -73,7 +73,7 @@ TEST_F(LoginEndToEnd, CompressedBatchesReachTheQueue) {
     w.Form_Load();
     w.SpecialPort->setText(PortText(0));
     w.UserName->setText(QStringLiteral("bob"));
-    w.Password->setText(QStringLiteral("pw"));
+    w.Password->SetSecret(QStringLiteral("pw"));
     w.Login_Click(0);
     ASSERT_TRUE(opened.count() > 0 || opened.wait(5000));
     ASSERT_TRUE(WaitFor([&] { return w.ConStatus->text() == QLatin1String("Login Info Sent"); }));

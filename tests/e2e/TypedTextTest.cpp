@@ -16,7 +16,7 @@ TEST_F(TypedText, NoPathSendsATerminatorInsideAMessage) {
     w.Form_Load();
     w.SpecialPort->setText(QString::number(peer.Server.serverPort()));
     w.UserName->setText(QStringLiteral("b%$ob"));
-    w.Password->setText(QStringLiteral("p%%$$w"));
+    w.Password->SetSecret(QStringLiteral("p%%$$w"));
     w.Login_Click(0);
     ASSERT_TRUE(WaitFor([&] { return peer.Socket != nullptr; }));
     peer.Send(std::string("KEYCODE 59") + kKey + "{[}]");

@@ -149,14 +149,14 @@ TEST_F(AccountManager, ChangePasswordRefusesWeakOnes) {
     };
     for (const auto& [password, confirmation, shown] : refusals) {
         dialogs.Shown.clear();
-        dialog.NewPassword->setText(QString::fromLatin1(password));
-        dialog.ConfirmPassword->setText(QString::fromLatin1(confirmation));
+        dialog.NewPassword->SetSecret(QString::fromLatin1(password));
+        dialog.ConfirmPassword->SetSecret(QString::fromLatin1(confirmation));
         EXPECT_FALSE(dialog.Submit());
         EXPECT_EQ(QStringList{shown}, dialogs.Shown);
     }
     EXPECT_TRUE(Sent(0).empty());
-    dialog.NewPassword->setText(QStringLiteral("lantern4242"));
-    dialog.ConfirmPassword->setText(QStringLiteral("lantern4242"));
+    dialog.NewPassword->SetSecret(QStringLiteral("lantern4242"));
+    dialog.ConfirmPassword->SetSecret(QStringLiteral("lantern4242"));
     EXPECT_TRUE(dialog.Submit());
     EXPECT_EQ(std::vector<std::string>{"AccountChangePasslantern4242"}, Sent());
 }

@@ -88,7 +88,7 @@ TEST_F(AccountKeyboard, ChangedPasswordIsUsedFromThenOn) {
     });
     QTest::mouseClick(d.ChangePassword, Qt::LeftButton); // returns when the dialog has closed
     EXPECT_EQ(std::vector<std::string>{"AccountChangePasslantern4242"}, Sent());
-    EXPECT_EQ(QStringLiteral("lantern4242"), app->lodge->Password->text());
+    EXPECT_EQ(QStringLiteral("lantern4242"), app->lodge->Password->Secret());
     peer.Received.clear();
     QTest::mouseClick(d.RefreshCrit, Qt::LeftButton);
     app->lodge->Login_Click(0); // a later log-in on the same connection
@@ -108,7 +108,7 @@ TEST_F(AccountKeyboard, RefusedPasswordChangeKeepsTheOldOne) {
     });
     QTest::mouseClick(d.ChangePassword, Qt::LeftButton);
     EXPECT_EQ(QStringList{QStringLiteral("Password's don't match")}, dialogs.Shown);
-    EXPECT_EQ(QStringLiteral("pw"), app->lodge->Password->text());
+    EXPECT_EQ(QStringLiteral("pw"), app->lodge->Password->Secret());
     EXPECT_TRUE(Sent(0).empty());
 }
 

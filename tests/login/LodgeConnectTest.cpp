@@ -33,7 +33,7 @@ protected:
         w.SpecialIP->setText(QStringLiteral("127.0.0.1"));
         w.SpecialPort->setText(QString::number(peer.Server.serverPort()));
         w.UserName->setText(QStringLiteral("Bob Smith"));
-        w.Password->setText(QStringLiteral(" p@ss/word "));
+        w.Password->SetSecret(QStringLiteral(" p@ss/word "));
         return w;
     }
     Peer peer;
@@ -161,7 +161,7 @@ TEST_F(LodgeConnect, NoServerGivesUpWithAMessage) {
     w.Form_Load();
     w.SpecialIP->setText(QStringLiteral("127.0.0.2"));
     w.UserName->setText(QStringLiteral("bob"));
-    w.Password->setText(QStringLiteral("pw"));
+    w.Password->SetSecret(QStringLiteral("pw"));
     w.Login_Click(0);
     EXPECT_EQ(QStringList{QStringLiteral("Server could not be found, try clicking 'Alternate DNS/Port' on the options "
                                          "menu, or try again shortly.")},
@@ -294,9 +294,9 @@ TEST_F(LodgeConnect, OptionsChooseHostAndPort) {
 TEST_F(LodgeConnect, AccessCodeShowsConnectionBoxesAndHelpOpensThePage) {
     Lodge& w = Make();
     w.Form_Load();
-    w.Password->setText(QStringLiteral("gl0aM"));
+    w.Password->SetSecret(QStringLiteral("gl0aM"));
     EXPECT_FALSE(w.SpecialPort->isVisible());
-    w.Password->setText(Lodge::TestAccessCode);
+    w.Password->SetSecret(Lodge::TestAccessCode);
     EXPECT_TRUE(w.SpecialIP->isVisible());
     EXPECT_TRUE(w.SpecialPort->isVisible());
     EXPECT_TRUE(w.VersionRequired->isVisible());

@@ -96,7 +96,7 @@ TEST_F(LoginDispatcher, DayBanRecordGoesOutInsteadOfTheLogIn) {
     app->Machine.RecordDayBan(QStringLiteral("until midnight"));
     w.SpecialPort->setText(QString::number(peer.Server.serverPort()));
     w.UserName->setText(QStringLiteral("bob"));
-    w.Password->setText(QStringLiteral("pw"));
+    w.Password->SetSecret(QStringLiteral("pw"));
     w.Login_Click(0);
     ASSERT_TRUE(WaitFor([&] { return peer.Socket != nullptr; }));
     peer.Send("KEYCODE 59" + kKey + "{[}]");

@@ -134,7 +134,7 @@ TEST_F(Startup, CommandLineFillsTheWindowAndLogsIn) {
     Lodge& w = Make(QStringLiteral("Bob Smith/pass word/1/Ranger'800'600/Dusk"));
     w.Form_Load();
     EXPECT_EQ(QStringLiteral("Bob Smith"), w.UserName->text());
-    EXPECT_EQ(QStringLiteral("pass word"), w.Password->text());
+    EXPECT_EQ(QStringLiteral("pass word"), w.Password->Secret());
     EXPECT_EQ(1, w.ServerChoice->currentIndex());
     EXPECT_EQ("ranger", app->Session.AutoPlayCharacter);
     EXPECT_EQ(12000, app->Session.StartWidth);

@@ -99,5 +99,14 @@ TEST(SoundRules, StoredVolumes) {
         EXPECT_EQ(percent, VolumeFromSetting(stored)) << stored;
 }
 
+TEST(SoundRules, CaptionsNameWhatPlaysInPlainBoundedText) {
+    EXPECT_EQ("[Sound: door open]", SoundCaption(SoundKind::Effect, "door open"));
+    EXPECT_EQ("[Music: harbour]", SoundCaption(SoundKind::Music, "harbour"));
+    // The server's name cannot add markup, control characters or length to the line.
+    EXPECT_EQ("[Sound: 0000ffred]", SoundCaption(SoundKind::Effect, "}{0000ff{red\r\n"));
+    EXPECT_EQ("[Music: " + std::string(kMaxCaptionNameBytes, 'x') + "]", SoundCaption(SoundKind::Music, std::string(500, 'x')));
+    EXPECT_EQ("", SoundCaption(SoundKind::Effect, "{}"));
+}
+
 } // namespace
 } // namespace gr

@@ -1,6 +1,6 @@
 #pragma once
 // Test stand-ins for the platform: scripted dialog answers, a recorded ending, a recorded shell, recorded
-// media commands (and the scripted random draws of ScriptedRandom.h).
+// media commands, recorded speech (and the scripted random draws of ScriptedRandom.h).
 #include <QString>
 #include <QFileInfo>
 #include <QStringList>
@@ -11,6 +11,7 @@
 #include "platform/Ending.h"
 #include "platform/Media.h"
 #include "platform/Shell.h"
+#include "speech/SpeechEngine.h"
 #include "support/ScriptedRandom.h"
 
 namespace gr::test {
@@ -89,6 +90,36 @@ public:
     bool Playing[2] = {false, false};
     int Volume[2] = {-1, -1};
     QString Trouble;
+};
+
+// Records what it was asked to say; a text is being said until Finish() (or Stop()) ends it.
+class FakeSpeech final : public SpeechEngine {
+public:
+    bool Available() override { return Voice; }
+    void Say(const QString& text) override {
+        Said << text;
+        Busy = true;
+    }
+    void Stop() override {
+        ++Stops;
+        if (Busy) Finish();
+    }
+    bool ScreenReaderRunning() override { return Reader; }
+    void Finish() {
+        Busy = false;
+        emit finished();
+    }
+    // Lets every waiting text be said in turn; what was said.
+    QStringList SayAll() {
+        for (int guard = 0; Busy && guard < 1000; ++guard)
+            Finish();
+        return Said;
+    }
+    QStringList Said;
+    bool Busy = false;
+    int Stops = 0;
+    bool Voice = true;   // a voice is there
+    bool Reader = false; // a screen reader runs
 };
 
 } // namespace gr::test

@@ -19,6 +19,7 @@
 #include "game/Game.h"
 #include "login/AccountDisplay.h"
 #include "login/Lodge.h"
+#include "login/PasswordBox.h"
 #include "support/Fakes.h"
 #include "support/Peer.h"
 #include "text/TextWindow.h"
@@ -70,11 +71,15 @@ class LodgeFixture : public ::testing::Test {
         s.setValue(QStringLiteral("Logon/") + key, value);
     }
 
+    // The recording speech engine every window test's application speaks through.
+    FakeSpeech& Speech() { return static_cast<FakeSpeech&>(*app->SpeechDevice); }
+
     // Makes the window; start-up runs only when asked.
     Lodge& Make(const QString& commandLine = QString()) {
         lodge.reset();
         app = std::make_unique<App>(Platform{dialogs, ending, shell, random}, Home.path());
         app->Bzip2 = Bzip2Api::Linked();
+        app->SpeechDevice = std::make_unique<FakeSpeech>();
         lodge = std::make_unique<Lodge>(*app, commandLine);
         lodge->ConnectWaitMs = 3000;
         return *lodge;
@@ -86,7 +91,7 @@ class LodgeFixture : public ::testing::Test {
         w.Form_Load();
         w.SpecialPort->setText(QString::number(port));
         w.UserName->setText(QStringLiteral("Wanderer"));
-        w.Password->setText(QStringLiteral("lantern42"));
+        w.Password->SetSecret(QStringLiteral("lantern42"));
         w.Login_Click(1);
         ASSERT_TRUE(WaitFor([&] { return app->accountDisplay->isVisible(); }));
         app->accountDisplay->Play_Click(0);
@@ -101,7 +106,7 @@ class LodgeFixture : public ::testing::Test {
         w.Form_Load();
         w.SpecialPort->setText(QString::number(peer.Server.serverPort()));
         w.UserName->setText(QStringLiteral("bob"));
-        w.Password->setText(QStringLiteral("pw"));
+        w.Password->SetSecret(QStringLiteral("pw"));
         w.Login_Click(0);
         EXPECT_TRUE(WaitFor([&] { return peer.Socket != nullptr; }));
         peer.Send("KEYCODE 59" + key + "{[}]");
