@@ -33,7 +33,10 @@ void Game::ProcessCommandLine() {
     ++CommandsThisMinute;
     TD->ScrollToBottom(); // a line sent: the player reads the newest text again
     try {
-        TI->setText(FromWire(CleanCommandLine(ToWire(TI->text()), app.Session.SysopMode)));
+        // Set only when cleaning changed it: a box given its text anew tells a screen reader of new text,
+        // and the reader would read the line just sent again.
+        const QString cleaned = FromWire(CleanCommandLine(ToWire(TI->text()), app.Session.SysopMode));
+        if (cleaned != TI->text()) TI->setText(cleaned);
         const std::string typed = ToWire(TI->text());
         const std::string command = LowerCase(typed);
         Completion->Sent(command);

@@ -66,7 +66,7 @@ void GameSpeech::LineShown(const DrawnText& line) {
     const LineKind kind = classifier.Classify(line, Window.CharacterName());
     recent.Add(line.Shown);
     if (!speaking) return;
-    if (Window.ChatOnly() && !RuleFor(kind).SpokenWhenChatOnly && kind != LineKind::RoomName) return;
+    if (Window.ChatOnly() && !RuleFor(kind).SpokenWhenChatOnly) return;
     // A new room cuts short what the old one was saying, but not a page or a tell.
     if (queue.Push(line.Shown, kind) && busy && current != Hold::Never) engine.Stop();
     Pump();

@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTest>
 #include <set>
 
 namespace gr::test {
@@ -85,5 +87,82 @@ inline AccessibleTree Accessible(QObject* window) {
     WalkAccessible(QAccessible::queryAccessibleInterface(window), tree);
     return tree;
 }
+
+// ---- What the accessibility bridge is told ----------------------------------------------------------------
+// Qt tells the bridge of changes only while one is active: under scripts/a11y-session (a display, a session
+// bus and the accessibility bus), not on the offscreen platform. The bridge comes up soon after start.
+inline bool BridgeActive() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    for (int i = 0; i < 50 && !QAccessible::isActive(); ++i)
+        QTest::qWait(100);
+    return QAccessible::isActive();
+}
+
+// Every text the bridge is given of one object while a Listening lives: what its events carry and what the
+// object's interface answers at each event. The listening takes the bridge's place.
+class Listening {
+  public:
+    explicit Listening(const QObject* watched) : watched(watched) {
+        Current() = this;
+        previous = QAccessible::installUpdateHandler(&Listening::Record);
+    }
+    ~Listening() {
+        QAccessible::installUpdateHandler(previous);
+        Current() = nullptr;
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+    // The texts that hold any character of secret.
+    QStringList Telling(const QString& secret) const {
+        QStringList telling;
+        for (const QString& text : Texts)
+            for (const QChar c : secret)
+                if (text.contains(c)) {
+                    telling << text;
+                    break;
+                }
+        return telling;
+    }
+    QStringList Inserted; // what insert and update events said was new
+    QStringList Texts;    // everything
+
+  private:
+    static Listening*& Current() {
+        static Listening* current = nullptr;
+        return current;
+    }
+    static void Record(QAccessibleEvent* event) {
+        Listening* self = Current();
+        if (!self || event->object() != self->watched) return;
+        QStringList& texts = self->Texts;
+        switch (event->type()) {
+        case QAccessible::TextInserted:
+            self->Inserted << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+            texts << self->Inserted.back();
+            break;
+        case QAccessible::TextRemoved:
+            texts << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+            break;
+        case QAccessible::TextUpdated:
+            self->Inserted << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+            texts << self->Inserted.back() << static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
+            break;
+        case QAccessible::ValueChanged:
+            texts << static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+            break;
+        default:
+            break;
+        }
+        if (QAccessibleInterface* face = event->accessibleInterface()) {
+            texts << face->text(QAccessible::Value) << face->text(QAccessible::Name);
+            if (QAccessibleTextInterface* text = face->textInterface())
+                texts << text->text(0, text->characterCount());
+        }
+    }
+
+    const QObject* watched;
+    QAccessible::UpdateHandler previous = nullptr;
+};
 
 } // namespace gr::test
