@@ -5,6 +5,7 @@
 #include <QDBusVariant>
 #include <QTextToSpeech>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace gr {
@@ -24,6 +25,14 @@ QTextToSpeech* SpeechdEngine::Speech() {
     tried = true;
     if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) return nullptr;
     speech = new QTextToSpeech(QStringLiteral("speechd"), this);
+    // A desktop whose language has no voice (a plain "C" locale, say) still speaks: in English when there
+    // is an English voice, else in the first language that has one.
+    const QList<QLocale> locales = speech->availableLocales();
+    if (!locales.isEmpty() && !locales.contains(speech->locale())) {
+        const auto english = std::find_if(locales.begin(), locales.end(),
+                                          [](const QLocale& l) { return l.language() == QLocale::English; });
+        speech->setLocale(english != locales.end() ? *english : locales.first());
+    }
     // One text at a time: the service tells when it has been said (or stopped), and the next follows.
     connect(speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         if (state == QTextToSpeech::Speaking) return;
@@ -34,13 +43,15 @@ QTextToSpeech* SpeechdEngine::Speech() {
 }
 
 bool SpeechdEngine::Available() {
+    // Reached, and with a voice: the service without a synthesiser lists none.
     QTextToSpeech* s = Speech();
-    return s && s->state() != QTextToSpeech::Error;
+    return s && s->errorReason() != QTextToSpeech::ErrorReason::Initialization &&
+           !s->availableLocales().isEmpty();
 }
 
 void SpeechdEngine::Say(const QString& text) {
     QTextToSpeech* s = Speech();
-    if (!s || s->state() == QTextToSpeech::Error || text.isEmpty()) {
+    if (!s || text.isEmpty()) {
         QTimer::singleShot(0, this, &SpeechEngine::finished);
         return;
     }

@@ -47,6 +47,23 @@ TEST_F(Sound, AKeptEffectPlaysAtOnceWithoutAskingTheWebHost) {
     EXPECT_EQ(0, web.AllRequests());
 }
 
+TEST_F(Sound, CaptionsSayWhatPlaysOnlyWhenShown) {
+    for (const bool shown : {false, true}) {
+        PresetSetting(QStringLiteral("Sound_Captions"), shown ? QStringLiteral("1") : QString());
+        Game& g = Playing(true, true, true);
+        EXPECT_EQ(shown, g.Audio->Show_Sound_Captions->isChecked());
+        Place(QStringLiteral("sounds/door open.wav"), Wave(1));
+        Tick({"Sounddoor open", "Musicharbour", "Sound../secret"}); // the last plays nothing
+        EXPECT_EQ(shown, Text().contains(QStringLiteral("[Sound: door open]\n[Music: harbour]\n")))
+            << Text().toStdString();
+        EXPECT_FALSE(Text().contains(QStringLiteral("secret")));
+    }
+    PresetSetting(QStringLiteral("Sound_Captions"), QString());
+    Game& g = Playing(true, true, true);
+    g.Audio->Show_Sound_Captions->trigger();
+    EXPECT_EQ(QStringLiteral("1"), app->GetSetting(QStringLiteral("Sound_Captions")));
+}
+
 TEST_F(Sound, AMissingEffectIsFetchedOnceKeptAndPlayedWhileTheCaptionSaysSo) {
     Game& g = Playing(true, true, false);
     const QString title = g.windowTitle();
