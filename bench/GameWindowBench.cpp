@@ -49,8 +49,11 @@ using gr::bench::Timings;
 class FullGame {
   public:
     // skin: one of the local server's skins to play in, or none for the built-in look.
-    explicit FullGame(const std::string& skin = {})
+    // speaking: "Speak Game Text" on, through a speech engine that says each text at once.
+    explicit FullGame(const std::string& skin = {}, bool speaking = false)
         : app(gr::Platform{dialogs, ending, shell, random}, home.path()) {
+        app.SpeechDevice = std::make_unique<gr::bench::RecordingSpeech>();
+        app.SaveSetting(QStringLiteral("Speak_Game_Text"), speaking ? QStringLiteral("1") : QStringLiteral("0"));
         if (!skin.empty()) {
             QDir(home.path()).mkpath(QStringLiteral("skins"));
             const QString base =
@@ -111,6 +114,8 @@ class FullGame {
         game->Worker_Timer();
         QCoreApplication::processEvents();
     }
+
+    gr::SpeechEngine& Speech() { return app.Speaker(); }
 
     std::vector<std::vector<std::string>> Steps;
     std::unique_ptr<gr::Game> game;
@@ -197,7 +202,8 @@ void BM_ScrollBack(benchmark::State& state) {
 // phrase), each batch one compressed chunk cut into 1460-byte reads, through the receive path, dispatched
 // and drawn into the shown game window, the event loop run after every batch. Items are lines.
 // latency_*_ms: from a batch's first byte to the end of the event loop turn in which the view painted its
-// newest line; rss_mb: the client's memory after the run (100,000 lines).
+// newest line; rss_mb: the client's memory after the run (100,000 lines). The argument: 1 with "Speak Game
+// Text" on (spoken: the texts the engine was given), 0 with it off.
 void BM_DisplayFlood(benchmark::State& state) {
     static const char* kinds[] = {
         "{FFFFFF{The Gloaming Road}{C0C0C0{A cold wind drifts down from the hills; lanterns sway on their "
@@ -231,7 +237,8 @@ void BM_DisplayFlood(benchmark::State& state) {
             reads.push_back(batch.substr(at, 1460));
         batches.push_back(std::move(reads));
     }
-    FullGame full;
+    const bool speaking = state.range(0) != 0;
+    FullGame full({}, speaking);
     gr::TextWindow& text = *full.game->TD;
     // Paints of the view, counted by a filter on its viewport.
     struct PaintCount : QObject {
@@ -257,12 +264,13 @@ void BM_DisplayFlood(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 50));
     latency.Report(state, "latency");
+    if (speaking) state.counters["spoken"] = double(static_cast<gr::bench::RecordingSpeech&>(full.Speech()).Said);
     std::ifstream status("/proc/self/status");
     for (std::string row; std::getline(status, row);)
         if (row.rfind("VmRSS:", 0) == 0) state.counters["rss_mb"] = std::stod(row.substr(6)) / 1024.0;
 }
 
-BENCHMARK(BM_DisplayFlood)->Iterations(2000); // 100,000 lines
+BENCHMARK(BM_DisplayFlood)->Iterations(2000)->Arg(0)->Arg(1); // 100,000 lines
 BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScrollBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);

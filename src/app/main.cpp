@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,11 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         arguments.push_back(gr::ToWire(QString::fromLocal8Bit(argv[i])));
     const std::string line = gr::JoinArguments(arguments);
+    // The command line may hold the account's password: once read, it is blanked in the process's own
+    // memory, so that the system's process list (another user's ps, a screen reader's log of the
+    // application) no longer shows it.
+    for (int i = 1; i < argc; ++i)
+        std::memset(argv[i], ' ', std::strlen(argv[i]));
 
     gr::MessageBoxDialogs dialogs;
     gr::DesktopShell shell;

@@ -145,6 +145,7 @@ void Game::Disconnected() {
     Voice = nullptr;
     delete TextLog;
     TextLog = nullptr;
+    if (Speech) Speech->StopSpeaking(); // nothing more of this session is said
     hide();
     if (app.game == this) app.game = nullptr;
 }

@@ -63,7 +63,10 @@ void GameSpeech::SetOn(bool on) {
 }
 
 void GameSpeech::LineShown(const DrawnText& line) {
-    const LineKind kind = classifier.Classify(line, Window.CharacterName());
+    const bool firstRoom = classifier.RoomName().empty();
+    LineKind kind = classifier.Classify(line, Window.CharacterName());
+    // The first room has no old one to cut short: the welcome before it is still said.
+    if (kind == LineKind::RoomName && firstRoom) kind = LineKind::Room;
     recent.Add(line.Shown);
     if (!speaking) return;
     if (Window.ChatOnly() && !RuleFor(kind).SpokenWhenChatOnly) return;

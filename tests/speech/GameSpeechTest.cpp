@@ -45,10 +45,10 @@ class GameSpeechTest : public GameFixture {
 TEST_F(GameSpeechTest, GameLinesAreSpokenWhileTheInputLineHasTheKeyboard) {
     Game& g = Playing();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hel"));
-    Tick({"TMD{s12{{80ffff{Lamplit Square", "TMD{c0c0c0{Lanterns hang {u{low",
+    Tick({"TMD{00ffff{Welcome, Aldric!", "TMD{s12{{80ffff{Lamplit Square", "TMD{c0c0c0{Lanterns hang {u{low",
           "TMD{ffff80{Brynn says, \"hello\""});
-    EXPECT_EQ((QStringList{QStringLiteral("Lamplit Square"), QStringLiteral("Lanterns hang low"),
-                           QStringLiteral("Brynn says, \"hello\"")}),
+    EXPECT_EQ((QStringList{QStringLiteral("Welcome, Aldric!"), QStringLiteral("Lamplit Square"),
+                           QStringLiteral("Lanterns hang low"), QStringLiteral("Brynn says, \"hello\"")}),
               Speech().SayAll());
     EXPECT_EQ(g.TI, QApplication::focusWidget());
     EXPECT_EQ(QStringLiteral("hel"), g.TI->text());

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "platform/DesktopNotifier.h"
+#include "speech/GameSpeech.h"
 #include "support/GameFixture.h"
 #include "text/AwayCalls.h"
 
@@ -32,6 +33,7 @@ class FakeNotifications final : public QObject {
 class AwayCallsTest : public GameFixture {
   protected:
     void SetUp() override {
+        GameFixture::SetUp();
         bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                   QStringLiteral("--print-address=1")});
         ASSERT_TRUE(bus.waitForStarted(5000)) << "dbus-daemon is needed";
@@ -43,6 +45,7 @@ class AwayCallsTest : public GameFixture {
         QDBusConnection::disconnectFromBus(QStringLiteral("away-service"));
         bus.kill();
         bus.waitForFinished(5000);
+        GameFixture::TearDown();
     }
     // The game window, its notifications going to the private bus, and another window active over it.
     Game& Away() {
@@ -108,6 +111,17 @@ TEST_F(AwayCallsTest, WithoutAServiceNothingFailsAndNothingIsSaid) {
     EXPECT_GT(peer.WaitMessages(kKey, sent + 1).size(), sent) << "the game goes on: the monitor is answered";
     const QString added = Text().mid(before.size());
     EXPECT_EQ(QStringLiteral("Brynn pages you, \"anyone?\""), added.trimmed()) << "and no line about it";
+}
+
+TEST_F(AwayCallsTest, WhileTheGameSpeaksACallIsHeardNotNotified) {
+    PresetSetting(QStringLiteral("Speak_Game_Text"), QStringLiteral("1"));
+    Game& g = Away();
+    StartService();
+    ASSERT_TRUE(g.Speech->Speaking());
+    Tick({"TMD{ff80ff{Brynn pages you, \"spoken\""});
+    EXPECT_TRUE(Speech().SayAll().contains(QStringLiteral("Brynn pages you, \"spoken\"")));
+    g.Speech->Speak_Game_Text->trigger(); // speech off: notifications again
+    Sentinel(0);
 }
 
 TEST_F(AwayCallsTest, NothingWhileTheGameWindowIsActive) {
