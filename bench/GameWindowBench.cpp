@@ -51,9 +51,10 @@ class FullGame {
     // skin: one of the local server's skins to play in, or none for the built-in look.
     // speaking: "Speak Game Text" on, through a speech engine that says each text at once.
     explicit FullGame(const std::string& skin = {}, bool speaking = false)
-        : app(gr::Platform{dialogs, ending, shell, random}, home.path()) {
+        : app(gr::Platform{dialogs, ending, shell, random}, OwnSettings(home.path())) {
         app.SpeechDevice = std::make_unique<gr::bench::RecordingSpeech>();
-        app.SaveSetting(QStringLiteral("Speak_Game_Text"), speaking ? QStringLiteral("1") : QStringLiteral("0"));
+        app.SaveSetting(QStringLiteral("Speak_Game_Text"),
+                        speaking ? QStringLiteral("1") : QStringLiteral("0"));
         if (!skin.empty()) {
             QDir(home.path()).mkpath(QStringLiteral("skins"));
             const QString base =
@@ -116,6 +117,11 @@ class FullGame {
     }
 
     gr::SpeechEngine& Speech() { return app.Speaker(); }
+    // The settings live in the benchmark's data folder, never in those of whoever runs it.
+    static QString OwnSettings(const QString& home) {
+        qputenv("GLOAMREST_HOME", home.toLocal8Bit());
+        return home;
+    }
 
     std::vector<std::vector<std::string>> Steps;
     std::unique_ptr<gr::Game> game;
@@ -264,7 +270,8 @@ void BM_DisplayFlood(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 50));
     latency.Report(state, "latency");
-    if (speaking) state.counters["spoken"] = double(static_cast<gr::bench::RecordingSpeech&>(full.Speech()).Said);
+    if (speaking)
+        state.counters["spoken"] = double(static_cast<gr::bench::RecordingSpeech&>(full.Speech()).Said);
     std::ifstream status("/proc/self/status");
     for (std::string row; std::getline(status, row);)
         if (row.rfind("VmRSS:", 0) == 0) state.counters["rss_mb"] = std::stod(row.substr(6)) / 1024.0;

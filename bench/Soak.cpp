@@ -351,13 +351,18 @@ int main(int argc, char** argv) {
     bench::NoEnding ending;
     bench::NoShell shell;
     ClockSeededRandom random;
+    // The settings live in the run's own data folder, never in the settings of whoever runs it.
+    qputenv("GLOAMREST_HOME", home.path().toLocal8Bit());
     auto app = std::make_unique<App>(Platform{dialogs, ending, shell, random}, home.path());
     app->Bzip2 = Bzip2Api::Linked();
     auto* media = new CountingMedia;
     app->AudioDevice.reset(media);
-    // Sound effects and music are off at first; the player of a day's play has them on.
+    app->SpeechDevice = std::make_unique<bench::RecordingSpeech>();
+    // Sound effects and music are off at first; the player of a day's play has them on, and hears the
+    // game spoken.
     app->SaveSetting(QStringLiteral("Sounds"), QStringLiteral("1"));
     app->SaveSetting(QStringLiteral("Music"), QStringLiteral("1"));
+    app->SaveSetting(QStringLiteral("Speak_Game_Text"), QStringLiteral("1"));
     auto lodge = std::make_unique<Lodge>(*app, QString());
     lodge->Form_Load();
     lodge->SpecialPort->setText(QString::number(server.ports()[0]));

@@ -20,6 +20,12 @@ constexpr std::size_t kMaxQueuedBytes = 64u * 1024u * 1024u;
 // bookkeeping per message is smaller, so the counted bytes are an upper bound of what it holds.
 constexpr std::size_t kQueuedMessageCost = sizeof(std::string) + 16u;
 
+// Whether a message can be queued at all: one that costs more than the whole bound never fits, not even in
+// an empty queue, and waiting for room would stop all receiving for good.
+inline bool CanEverQueue(std::string_view message) {
+    return message.size() <= kMaxQueuedBytes - kQueuedMessageCost;
+}
+
 class InQueue {
   public:
     // Queues one message behind all others (an empty one is nothing). Returns false when it had to be

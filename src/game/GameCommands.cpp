@@ -86,8 +86,10 @@ void Game::ProcessCommandLine() {
             StartClient(std::string());
             break;
         case CommandRow::Load:
+            // An empty name (nothing after "/load ", two blanks in a row) names no character: a client
+            // for it would only open the account manager once more.
             for (const auto& name : LoadNames(command))
-                StartClient("/" + name);
+                if (!name.empty()) StartClient("/" + name);
             break;
         case CommandRow::Calc:
             Commands->RunCalculator(std::string(TextFrom(command, 7)));

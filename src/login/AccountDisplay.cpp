@@ -301,9 +301,13 @@ void AccountDisplay::PlayCharacter(const std::string& name) {
 }
 
 void AccountDisplay::Play_Click(int row) {
-    const QString name = CTable.at(std::size_t(6 * row))->text();
-    if (name.isEmpty()) return;
-    PlayCharacter(ToWire(name));
+    // The name from the record the row shows: its caption is cut to fit (" [...]") when the name is long.
+    const auto& view = app.Account.CritView;
+    const int r = CScroll->value() + row;
+    if (row < 0 || row >= kVisibleRows || r < 0 || std::size_t(r) >= view.size()) return;
+    const std::string& name = view[std::size_t(r)][0];
+    if (name.empty()) return;
+    PlayCharacter(name);
 }
 
 void AccountDisplay::TypeCritPlay_Change() { RefreshView(); }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTcpSocket>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "core/Cipher.h"
@@ -170,7 +172,15 @@ void Lodge::Comline_DataArrival() {
     // At the queue's bound the rest waits in the assembler, in order, and nothing more is read: the
     // socket's bounded buffer fills and the server has to wait. The dispatcher makes room and calls
     // ResumeReceiving; so a flood costs time, never memory nor a message.
-    const MessageTaker take = [&queue](std::string_view message) { return queue.Put(message); };
+    // A message that can never fit is dropped, and said so: waiting for room that never comes would stop
+    // all receiving for good.
+    std::vector<std::size_t> tooLarge;
+    const MessageTaker take = [&queue, &tooLarge](std::string_view message) {
+        if (queue.Put(message)) return true;
+        if (CanEverQueue(message)) return false;
+        tooLarge.push_back(message.size());
+        return true;
+    };
     try {
         if (Receiver.Drain(take) && Comline->bytesAvailable() > 0) {
             const QByteArray received = Comline->readAll();
@@ -179,6 +189,10 @@ void Lodge::Comline_DataArrival() {
     } catch (const std::exception&) {
         // Out of memory while decompressing: what was queued stays queued.
     }
+    if (app.game)
+        for (const std::size_t bytes : tooLarge)
+            app.game->PrintSystemLine("A message of " + std::to_string(bytes) +
+                                      " bytes from the server was too large to handle and was dropped.");
     if (queue.HasMessages()) emit messagesQueued();
 }
 

@@ -66,11 +66,14 @@ void Lodge::KeyCode(const std::string& message) {
     const auto clientVersion = WholeNumber(ToWire(VersionRequired->text().mid(1)));
     if (!clientVersion) throw RunTimeError("client version is not a number");
     if (KeyCodeVersion(message) > *clientVersion) {
-        app.platform.dialogs.Message(QStringLiteral("Your version is out of date, click ok to start the updater from ") +
-                                     app.Deployment.WebHostName());
+        // The updater is a program of the original platform and cannot run here: the message says what is
+        // true (a newer version is needed, and where it is found), and the client ends as it would after
+        // starting the updater.
+        app.platform.dialogs.Message(
+            QStringLiteral("Your version is out of date: this server needs a newer version of Gloamrest. "
+                           "Get it from ") +
+            app.Deployment.Site + QStringLiteral(" and start it again."));
         CloseComline();
-        // The updater is a program of the original platform and cannot run here: the client ends as it
-        // would after starting it.
         app.platform.ending.End();
         return;
     }

@@ -35,8 +35,10 @@ void CommandsPanel::MainCommands(std::string_view value) {
     CommandList.clear();
     CommandList = ParseCommandList(value);
     const int last = int(CommandList.size()) - 1;
-    // The last field is the list's closing empty one: scrolling goes as far as the last caption.
-    ComVScroll->setMaximum(std::max(0, last - int(kCommandButtons)));
+    // The last field is normally the list's closing empty one; scrolling goes as far as the last caption,
+    // also in a list that the server did not close.
+    const int captions = CommandList.empty() || !CommandList.back().empty() ? last + 1 : last;
+    ComVScroll->setMaximum(std::max(0, captions - int(kCommandButtons)));
     ComVScroll->setVisible(last >= int(kCommandButtons));
     ComVScroll_Change(0);
 }
@@ -76,7 +78,12 @@ void CommandsPanel::FitCaption(std::size_t n) {
 }
 
 void CommandsPanel::Com_Click(std::size_t n) {
-    const CommandClick click = CommandButtonClick(Captions[n]);
+    if (n >= Captions.size()) return; // only a button that is shown
+    CaptionClick(Captions[n]);
+}
+
+void CommandsPanel::CaptionClick(const std::string& caption) {
+    const CommandClick click = CommandButtonClick(caption);
     switch (click.What) {
     case CommandClick::LookAround:
     case CommandClick::Send:

@@ -24,6 +24,8 @@ class CommandsPanel : public QObject {
     void MainCommands(std::string_view value);
     void ComVScroll_Change(int value);
     void Com_Click(std::size_t n);
+    // What a click on a button with that caption does (a menu keeps the caption it was opened for).
+    void CaptionClick(const std::string& caption);
     void Place(const GameLayout& layout, int width, int height);
 
     // A caption ending in "Gold" asks for an amount; this opens the gold dialog for that caption.

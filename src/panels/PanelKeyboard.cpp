@@ -70,6 +70,13 @@ std::size_t FirstShown(const QScrollBar* bar) {
     return bar->isHidden() || !bar->isEnabled() ? 0 : std::size_t(std::max(0, bar->value()));
 }
 
+// The slot that shows entry e, or the page size when it does not show (the list changed since the keyboard
+// came to it): an action on the slot then does nothing.
+std::size_t SlotOf(const QScrollBar* bar, std::size_t e, std::size_t pageSize) {
+    const std::size_t first = FirstShown(bar);
+    return e >= first && e - first < pageSize ? e - first : pageSize;
+}
+
 // Scrolls so that entry shows among pageSize slots; the slot it shows in.
 std::size_t ScrollTo(QScrollBar* bar, std::size_t entry, std::size_t pageSize) {
     const std::size_t first = FirstShown(bar);
@@ -134,18 +141,21 @@ PanelKeyboard::PanelKeyboard(const Panels& p, PanelContext& context, QWidget* co
                                        [](const std::string& c) { return !c.empty(); });
         return shown ? room->RoomObjects.size() : std::size_t(0);
     };
-    stops.push_back(
-        {names[0], kRoomObjectSlots, objects,
-         [this, room, objects](std::size_t e) {
-             const std::size_t slot = objects() == 0 ? 0 : ScrollTo(room->ObjVScroll, e, kRoomObjectSlots);
-             return Shown{room->ObjName[slot],
-                          AreaOf(room->ObjName[slot], controls) | AreaOf(room->ObjPicG[slot], controls)};
-         },
-         [room](std::size_t e, bool left) { room->ObjectClick(e - FirstShown(room->ObjVScroll), left); },
-         [room, commands, &context](std::size_t e) {
-             return commands(
-                 RoomObjectActions(room->Captions[e - FirstShown(room->ObjVScroll)], context.MouseBindings));
-         }});
+    stops.push_back({names[0], kRoomObjectSlots, objects,
+                     [this, room, objects](std::size_t e) {
+                         const std::size_t slot =
+                             objects() == 0 ? 0 : ScrollTo(room->ObjVScroll, e, kRoomObjectSlots);
+                         return Shown{room->ObjName[slot], AreaOf(room->ObjName[slot], controls) |
+                                                               AreaOf(room->ObjPicG[slot], controls)};
+                     },
+                     [room](std::size_t e, bool left) {
+                         room->ObjectClick(SlotOf(room->ObjVScroll, e, kRoomObjectSlots), left);
+                     },
+                     [room, commands, &context](std::size_t e) {
+                         const std::size_t slot = SlotOf(room->ObjVScroll, e, kRoomObjectSlots);
+                         if (slot >= kRoomObjectSlots) return std::vector<MenuEntry>{};
+                         return commands(RoomObjectActions(room->Captions[slot], context.MouseBindings));
+                     }});
 
     InventoryPanel* inventory = p.Inventory;
     stops.push_back(
@@ -167,37 +177,44 @@ PanelKeyboard::PanelKeyboard(const Panels& p, PanelContext& context, QWidget* co
          [equipment, commands](std::size_t e) { return commands(EquipmentActions(equipment->List[e])); }});
 
     SpellsPanel* spells = p.Spells;
-    stops.push_back(
-        {names[3], kSpellSlots, [spells] { return Filled(spells->SpellList); },
-         [this, spells](std::size_t e) {
-             const std::size_t slot = ScrollTo(spells->SpellVScroll, e, kSpellSlots);
-             return Shown{spells->SpellNameN[slot], AreaOf(spells->SpellNameN[slot], controls) |
-                                                        AreaOf(spells->SpellButton[slot], controls)};
-         },
-         [spells](std::size_t e, bool left) {
-             spells->SpellButton_MouseDown(e - FirstShown(spells->SpellVScroll), left);
-         },
-         [spells, bindMenu](std::size_t e) {
-             const std::size_t slot = e - FirstShown(spells->SpellVScroll);
-             return bindMenu([spells, slot](bool left) { spells->SpellButton_MouseDown(slot, left); });
-         }});
+    stops.push_back({names[3], kSpellSlots, [spells] { return Filled(spells->SpellList); },
+                     [this, spells](std::size_t e) {
+                         const std::size_t slot = ScrollTo(spells->SpellVScroll, e, kSpellSlots);
+                         return Shown{spells->SpellNameN[slot],
+                                      AreaOf(spells->SpellNameN[slot], controls) |
+                                          AreaOf(spells->SpellButton[slot], controls)};
+                     },
+                     [spells](std::size_t e, bool left) {
+                         spells->SpellButton_MouseDown(SlotOf(spells->SpellVScroll, e, kSpellSlots), left);
+                     },
+                     [spells, bindMenu](std::size_t e) {
+                         const std::size_t slot = SlotOf(spells->SpellVScroll, e, kSpellSlots);
+                         if (slot >= kSpellSlots) return std::vector<MenuEntry>{};
+                         // The spell itself: a list that changes while the menu is open does not change what
+                         // it binds.
+                         return bindMenu([spells, name = spells->Names[slot]](bool left) {
+                             spells->BindSpell(name, left);
+                         });
+                     }});
 
     CommandsPanel* buttons = p.Commands;
-    stops.push_back({names[4], kCommandButtons, [buttons] { return Filled(buttons->CommandList); },
-                     [this, buttons](std::size_t e) {
-                         const std::size_t slot = ScrollTo(buttons->ComVScroll, e, kCommandButtons);
-                         return Shown{buttons->Com[slot], AreaOf(buttons->Com[slot], controls)};
-                     },
-                     [buttons](std::size_t e, bool left) {
-                         // A right press on a command button does nothing, as with the mouse.
-                         if (left) buttons->Com_Click(e - FirstShown(buttons->ComVScroll));
-                     },
-                     [buttons](std::size_t e) {
-                         const std::size_t slot = e - FirstShown(buttons->ComVScroll);
-                         return std::vector<MenuEntry>{{buttons->Com[slot]->accessibleName().replace(
-                                                            QLatin1Char('&'), QStringLiteral("&&")),
-                                                        [buttons, slot] { buttons->Com_Click(slot); }}};
-                     }});
+    stops.push_back(
+        {names[4], kCommandButtons, [buttons] { return Filled(buttons->CommandList); },
+         [this, buttons](std::size_t e) {
+             const std::size_t slot = ScrollTo(buttons->ComVScroll, e, kCommandButtons);
+             return Shown{buttons->Com[slot], AreaOf(buttons->Com[slot], controls)};
+         },
+         [buttons](std::size_t e, bool left) {
+             // A right press on a command button does nothing, as with the mouse.
+             if (left) buttons->Com_Click(SlotOf(buttons->ComVScroll, e, kCommandButtons));
+         },
+         [buttons](std::size_t e) {
+             const std::size_t slot = SlotOf(buttons->ComVScroll, e, kCommandButtons);
+             if (slot >= kCommandButtons) return std::vector<MenuEntry>{};
+             return std::vector<MenuEntry>{
+                 {buttons->Com[slot]->accessibleName().replace(QLatin1Char('&'), QStringLiteral("&&")),
+                  [buttons, caption = buttons->Captions[slot]] { buttons->CaptionClick(caption); }}};
+         }});
 
     MouseActionsPanel* actions = p.Actions;
     stops.push_back({names[5], kMouseActions, [] { return kMouseActions; },
@@ -354,12 +371,17 @@ void PanelKeyboard::OpenMenu() {
         });
     }
     if (entries.empty()) menu->addAction(QStringLiteral("Nothing to do here"))->setEnabled(false);
-    // Once the menu has gone the slot has the keyboard again, whatever window the menu made active.
-    connect(menu, &QMenu::aboutToHide, this, [this, slot = QPointer<QWidget>(target)] {
-        QTimer::singleShot(0, this, [this, slot] {
-            if (!slot || slot != target) return;
-            slot->activateWindow();
-            slot->setFocus(Qt::PopupFocusReason);
+    // Once the menu has gone the panel has the keyboard again, whatever window the menu made active; when
+    // the list changed while the menu was open (its slot may be gone), on the entry that now stands there.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (current < 0) return; // the keyboard left the panels meanwhile
+            if (!target || target->isHidden() || !target->isEnabled()) {
+                if (!Focus()) Leave();
+                return;
+            }
+            target->activateWindow();
+            target->setFocus(Qt::PopupFocusReason);
         });
     });
     menu->popup(target->mapToGlobal(QPoint(0, target->height())));

@@ -80,6 +80,7 @@ void RoomObjectsPanel::ObjVScroll_Change(int value) {
 }
 
 void RoomObjectsPanel::ObjectClick(std::size_t n, bool left) {
+    if (n >= Captions.size()) return; // only a slot that is shown
     if (const auto command = RoomObjectCommand(Captions[n], context.MouseBindings, left))
         context.Send(*command);
     context.Refocus();

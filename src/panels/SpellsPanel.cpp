@@ -118,8 +118,13 @@ void SpellsPanel::ShowMarkers() {
 }
 
 void SpellsPanel::SpellButton_MouseDown(std::size_t n, bool left) {
-    if (!Names[n].empty()) {
-        context.MouseBindings.BindSpell(left, Names[n]);
+    if (n >= Names.size()) return; // only a slot that is shown
+    BindSpell(Names[n], left);
+}
+
+void SpellsPanel::BindSpell(const std::string& name, bool left) {
+    if (!name.empty()) {
+        context.MouseBindings.BindSpell(left, name);
         context.BindingsChanged();
     }
     context.Refocus();

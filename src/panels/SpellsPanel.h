@@ -28,6 +28,8 @@ class SpellsPanel : public QObject {
     void SL(std::string_view value);
     void SpellVScroll_Change(int value);
     void SpellButton_MouseDown(std::size_t n, bool left);
+    // Binds the spell of that name to a mouse button (a menu keeps the spell it was opened for).
+    void BindSpell(const std::string& name, bool left);
     // Shows each slot's markers as the bindings are now.
     void ShowMarkers();
     void Place(const GameLayout& layout, int width, int height);

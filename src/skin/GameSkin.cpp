@@ -14,7 +14,6 @@
 
 #include "core/SafeName.h"
 #include "core/WireText.h"
-#include "downloads/PictureDecode.h"
 #include "panels/CommandsPanel.h"
 #include "panels/EquipmentPanel.h"
 #include "panels/GamePanels.h"
@@ -29,6 +28,7 @@
 #include "skin/SkinChooser.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinList.h"
+#include "skin/SkinPicture.h"
 
 namespace gr {
 
@@ -113,9 +113,7 @@ bool GameSkin::LoadSkin(const QString& fileName) {
     QImage background;
     const SkinOutcome outcome = ApplySkin(
         std::string_view(bytes.constData(), std::size_t(bytes.size())), Layout, [&](std::string_view name) {
-            QFile picture(skins.filePath(FromWire(std::string(name))));
-            if (!picture.open(QIODevice::ReadOnly)) return false;
-            background = DecodePicture(picture.read(qint64(kMaxSkinPictureBytes) + 1), kMaxSkinPictureSide);
+            background = ReadSkinPicture(skins.filePath(FromWire(std::string(name))));
             return !background.isNull();
         });
     Layout = outcome.Layout;

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/WireText.h"
-#include "platform/Dialogs.h"
 #include "downloads/Downloads.h"
-#include "downloads/PictureDecode.h"
+#include "platform/Dialogs.h"
+#include "skin/SkinPicture.h"
 
 namespace gr {
 
@@ -129,17 +129,11 @@ void SkinChooser::ShowPicture(const std::string& baseName, bool fetchWhenMissing
                                                QString::fromStdString(SkinPictureFileName(baseName)));
     const qreal ratio = devicePixelRatioF();
     const QSize room = QSize(kPreviewWidth, kPreviewHeight) * ratio;
-    QFile picture(file);
-    if (picture.open(QIODevice::ReadOnly)) {
-        const QImage image =
-            DecodePicture(picture.read(qint64(kMaxSkinPictureBytes) + 1), kMaxSkinPictureSide, room);
-        if (!image.isNull()) {
-            QPixmap shown =
-                QPixmap::fromImage(image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            shown.setDevicePixelRatio(ratio);
-            Preview->setPixmap(shown);
-            return;
-        }
+    if (const QImage image = ReadSkinPicture(file, room); !image.isNull()) {
+        QPixmap shown = QPixmap::fromImage(image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        shown.setDevicePixelRatio(ratio);
+        Preview->setPixmap(shown);
+        return;
     }
     if (!fetchWhenMissing) {
         Preview->setText(QStringLiteral("No picture"));

@@ -258,6 +258,23 @@ TEST_F(HostileServer, AFloodThatFillsTheQueueLosesNothingBehindIt) {
     Holds("a flood past the queue's bound", rss);
 }
 
+TEST_F(HostileServer, AMessageThatCanNeverFitIsDroppedAndReadingGoesOn) {
+    // One plain message larger than the whole queue may hold, within a batch the client still takes: it is
+    // dropped with a line that says so, and what follows is read and answered.
+    Entered();
+    ASSERT_TRUE(Answers());
+    const double rss = RssMb();
+    const std::string head = "TMD{c0c0c0{";
+    const std::string huge = head + std::string(kMaxQueuedBytes - kQueuedMessageCost + 1 - head.size(), 'x');
+    ASSERT_FALSE(CanEverQueue(huge));
+    ASSERT_LT(huge.size() + 40, kMaxPendingBatchBytes); // the batch around it is still taken
+    Stream(huge + "%$TMD{c0c0c0{after the giant%${[}]", 1 << 20);
+    Holds("a message larger than the queue", rss);
+    EXPECT_TRUE(WaitFor([&] { return Text().contains(QStringLiteral("after the giant")); }, 10000));
+    EXPECT_EQ(1,
+              Text().count(QStringLiteral("bytes from the server was too large to handle and was dropped")));
+}
+
 TEST_F(HostileServer, EveryLineArrivesOnceAndInOrderHoweverItIsFramedAndWhateverComesBetween) {
     Game& g = Entered();
     g.TD->TextBufferSize = 10'000'000; // no trimming: every line must be there to be counted

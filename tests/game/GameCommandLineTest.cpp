@@ -136,9 +136,11 @@ TEST_F(GameCommandLine, WebLookUpsAndOtherClientsGoThroughTheShell) {
               shell.Opened);
     Type(QStringLiteral("/manager"));
     Type(QStringLiteral("/load Brynn  corwen"));
+    Type(QStringLiteral("/load "));
+    Type(QStringLiteral("/load    "));
     const QString program = QCoreApplication::applicationFilePath();
     EXPECT_EQ((QStringList{program + QStringLiteral("|bob/pw/0"), program + QStringLiteral("|bob/pw/0/brynn"),
-                           program + QStringLiteral("|bob/pw/0/"), program + QStringLiteral("|bob/pw/0/corwen")}),
+                           program + QStringLiteral("|bob/pw/0/corwen")}),
               shell.Started);
     EXPECT_TRUE(Sent(0).empty());
     (void)g;

@@ -59,6 +59,19 @@ TEST_F(AccountManager, PlayButtonsEnterTheirRow) {
     }
 }
 
+TEST_F(AccountManager, PlaySendsTheRecordsNameNotItsCutCaption) {
+    const std::string longName(260, 'q');
+    std::string records;
+    for (int i = 0; i < 12; ++i)
+        records += "Hero" + std::to_string(i) + ":1:Elf:Mage:Male:Never/";
+    AccountDisplay& d = Shown(records + longName + ":1:Elf:Mage:Male:Never/");
+    d.CScroll->setValue(d.CScroll->maximum());
+    const int row = AccountDisplay::kVisibleRows - 1;
+    ASSERT_TRUE(d.CTable[std::size_t(6 * row)]->text().endsWith(QStringLiteral(" [...]")));
+    QTest::mouseClick(d.Play[std::size_t(row)], Qt::LeftButton);
+    EXPECT_EQ(std::vector<std::string>{LoginGR(longName)}, Sent());
+}
+
 TEST_F(AccountManager, SortIsRememberedAndFilterNarrowsTheList) {
     AccountDisplay& d = Shown(kThree);
     d.ABC->setCurrentIndex(1);

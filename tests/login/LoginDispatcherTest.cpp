@@ -126,7 +126,9 @@ TEST_F(LoginDispatcher, VersionCheck) {
             EXPECT_EQ("abc", app->Wire.CipherKey);
             EXPECT_TRUE(dialogs.Shown.isEmpty());
         } else {
-            EXPECT_EQ(QStringList{QStringLiteral("Your version is out of date, click ok to start the updater from 127.0.0.1")},
+            EXPECT_EQ(QStringList{QStringLiteral(
+                          "Your version is out of date: this server needs a newer version of "
+                          "Gloamrest. Get it from http://127.0.0.1:8080 and start it again.")},
                       dialogs.Shown);
             EXPECT_FALSE(w.ComlineConnected());
         }

@@ -59,7 +59,9 @@ class PanelKeys : public GameFixture {
             Press(Qt::Key_Down);
         Press(Qt::Key_Return);
         EXPECT_TRUE(WaitFor(
-            [] { return QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() != nullptr; },
+            [] {
+                return QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() != nullptr;
+            },
             2000));
     }
     bool InputLineHasKeys() {
@@ -206,6 +208,43 @@ TEST_F(PanelKeys, DropsAnItemUsesACommandAndBindsAnAction) {
     Press(Qt::Key_F5);
     EXPECT_TRUE(InputLineHasKeys());
     EXPECT_EQ(QStringLiteral("/who"), g.TI->text());
+}
+
+TEST_F(PanelKeys, AListWithoutItsClosingFieldIsReachedToItsLastEntryAndMenusKeepTheirEntry) {
+    Game& g = Shown();
+    Tick({"MainCommandsBuy a/Buy b/Buy c/Buy d/Buy e/Buy f/Buy g", "SLSpark/Heal/Mend/"});
+    EXPECT_EQ(1, P().ComPanel->ComVScroll->maximum()) << "the mouse reaches the seventh command too";
+    for (int i = 0; i < 8 && !Read().first.contains(QStringLiteral("Commands")); ++i)
+        Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QStringLiteral("Buy a, 1 of 7, Commands"), Read().first);
+    Press(Qt::Key_End);
+    EXPECT_EQ(QStringLiteral("Buy g, 7 of 7, Commands"), Read().first);
+    std::size_t before = SentSoFar();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(std::vector<std::string>{"BuySellButtonBuy g"}, SentSince(before));
+
+    // The menu acts on the entry it was opened for, though the list changes while it is open.
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    Tick({"MainCommandsSell/"});
+    before = SentSoFar();
+    Choose(QStringLiteral("Buy g"));
+    EXPECT_EQ(std::vector<std::string>{"BuySellButtonBuy g"}, SentSince(before));
+    // The offscreen platform gives no window the activation back once a popup whose slot went away has
+    // closed (a window manager does); the game window takes it again as the player's next click would.
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+
+    // The same for a spell: bound by name, whatever the list holds by then.
+    for (int i = 0; i < 8 && !Read().first.contains(QStringLiteral("Spells")); ++i)
+        Press(Qt::Key_Tab, Qt::ShiftModifier | Qt::ControlModifier);
+    Press(Qt::Key_End);
+    EXPECT_TRUE(Read().first.startsWith(QStringLiteral("Mend"))) << Read().first.toStdString();
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    Tick({"SLFrost Needle/"});
+    Choose(QStringLiteral("Bind to the &Left Button"));
+    EXPECT_EQ("Mend", P().MouseBindings.Spell(true));
 }
 
 TEST_F(PanelKeys, TheStatusValuesReadAsAListAndFallingValuesAreAnnounced) {
