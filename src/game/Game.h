@@ -66,6 +66,9 @@ class Game : public QMainWindow {
     // dispatcher) and quitting.
     void Form_Load();
     void Quit_Game_Click();
+    // The connection dropped: nothing of this session runs on (its dispatcher, timers, sound, speech, voice
+    // link and text log stop; its open dialogs and menus close), while the window stays in view.
+    void ConnectionLost();
     void Disconnected(); // the connection dropped and the player reconnects: this window stops and goes
     QAction* Quit_Game = nullptr;
     QAction* Hide_When_Maximising = nullptr;
@@ -142,7 +145,7 @@ class Game : public QMainWindow {
     bool Ended() const;
 
     App& app;
-    bool InWorkerTick = false, Quitting = false, Destroying = false;
+    bool InWorkerTick = false, Quitting = false, Destroying = false, SessionStopped = false;
     int WindowsShown = 0;           // how often a window the game opened was shown
     int WindowsShownBeforeMenu = 0; // the same, when a menu last opened
 };

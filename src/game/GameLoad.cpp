@@ -1,6 +1,8 @@
 // The game window's start-up, housekeeping, menu handlers and quitting.
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "downloads/PictureStore.h"
 #include "game/Game.h"
 #include "game/GameWindows.h"
+#include "input/ClientCommands.h"
 #include "input/GameMacros.h"
 #include "login/AccountRecords.h"
 #include "login/ServerLink.h"
@@ -132,20 +135,33 @@ void Game::Quit_Game_Click() {
     app.platform.ending.End();
 }
 
-void Game::Disconnected() {
-    // What quitting keeps is kept; then nothing of this session runs on: its dispatcher, its timers, the
-    // voice link and the text log stop now, and the window goes once control is back in the event loop.
-    if (Quitting) return;
-    Quitting = true;
+void Game::ConnectionLost() {
+    // What quitting keeps is kept; then nothing of this session runs on.
+    if (SessionStopped) return;
+    SessionStopped = true;
     KeepForNextRun(*Panels, app, TD->TextBufferSize);
     WorkerEnabled = false;
     for (QTimer* timer : {Worker, ImStillOn, StuckKey, Bots})
         if (timer) timer->stop();
-    delete Voice;
+    if (Commands) Commands->CheckTimer->stop();
+    delete Voice; // the voice link goes with its partner's session
     Voice = nullptr;
     delete TextLog;
     TextLog = nullptr;
-    if (Speech) Speech->StopSpeaking(); // nothing more of this session is said
+    Audio->StopAll(); // the music and the sounds still waiting for the session
+    if (Speech) Speech->StopSpeaking();
+    // Whatever of this window waits for the player (a dialog, a message, a menu) closes: the window goes
+    // soon, and what the player chose there could not be sent anyway.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && isAncestorOf(popup)) popup->close();
+    for (QDialog* dialog : findChildren<QDialog*>())
+        if (dialog->isVisible()) dialog->reject();
+}
+
+void Game::Disconnected() {
+    // The window goes once control is back in the outermost event loop.
+    if (Quitting) return;
+    Quitting = true;
+    ConnectionLost();
     hide();
     if (app.game == this) app.game = nullptr;
 }

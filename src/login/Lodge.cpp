@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include "app/App.h"
@@ -273,6 +274,7 @@ void Lodge::StartUpStep(void (Lodge::*step)()) {
 }
 
 void Lodge::Form_Load() {
+    BaseLoopLevel = QThread::currentThread()->loopLevel();
     StartUpStep(&Lodge::LoadMachineRecords);
     if (Ended()) return;
     show();

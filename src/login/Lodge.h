@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ReceivePath.h"
 #include "login/ServerLink.h"
@@ -150,6 +151,14 @@ private:
     QString CommandLine;
     std::unique_ptr<AccountDisplay> AccountWindow;
     std::unique_ptr<Game> GameWindow;
+    // Game windows of dropped sessions. One is deleted only from the event loop that start-up ran in: a
+    // drop may come while a dialog or menu of the window runs a loop of its own, whose frame is still on
+    // the stack until it has closed.
+    std::vector<std::unique_ptr<Game>> DroppedGames;
+    int BaseLoopLevel = 0;
+    void ForgetDroppedGames();
+    // The connection dropped during play and the player has not yet chosen: nothing is sent meanwhile.
+    bool SessionDropped = false;
     QTimer* ConnectingTimer = nullptr;
     std::unique_ptr<QWidget> TesterBoxes; // SpecialIP, SpecialPort, VersionRequired until the access code
     int ConnectingFrame = 0;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -141,6 +142,9 @@ void Lodge::CloseComline() {
 
 bool Lodge::SendToServer(const std::string& message) {
     if (Ended()) return false;
+    // While the player decides what to do about a dropped connection, nothing goes anywhere: a reply or a
+    // keep-alive must not end the run before the player has chosen.
+    if (SessionDropped) return false;
     if (!ComlineConnected()) {
         app.platform.dialogs.Message(QStringLiteral("Not connected, can't send data."));
         app.platform.ending.End();
@@ -210,23 +214,44 @@ void Lodge::Comline_Close() {
         dialogs.Message(QStringLiteral("Your character has been deleted."));
     } else if (!GameWindow) {
         dialogs.Message(QStringLiteral("Connection dropped by remote host."));
-    } else if (dialogs.Offer(QStringLiteral("Connection dropped by remote host."), QStringLiteral("&Reconnect"))) {
-        // During play the player may log in again at once; OK ends, as it always has. The socket is reused
-        // once its own closing has been handled.
-        QTimer::singleShot(0, this, [this] {
-            if (!Ended()) Reconnect();
-        });
-        return;
+    } else {
+        // The session is over whatever the player chooses: its timers, its dispatcher, its sound and its
+        // voice stop now, and nothing is sent while the box waits, however long the player takes.
+        SessionDropped = true;
+        GameWindow->ConnectionLost();
+        if (dialogs.Offer(QStringLiteral("Connection dropped by remote host."),
+                          QStringLiteral("&Reconnect"))) {
+            // During play the player may log in again at once; OK ends, as it always has. The socket is
+            // reused once its own closing has been handled.
+            QTimer::singleShot(0, this, [this] {
+                if (!Ended()) Reconnect();
+            });
+            return;
+        }
     }
     app.platform.ending.End();
+}
+
+void Lodge::ForgetDroppedGames() {
+    if (DroppedGames.empty()) return;
+    if (QThread::currentThread()->loopLevel() > BaseLoopLevel) {
+        // A dialog's or menu's loop is still running: later, from the outer loop.
+        QTimer::singleShot(50, this, &Lodge::ForgetDroppedGames);
+        return;
+    }
+    // Deleted once control is back in this loop: a tick of its dispatcher may be what showed the box.
+    for (auto& game : DroppedGames)
+        game.release()->deleteLater();
+    DroppedGames.clear();
 }
 
 void Lodge::Reconnect() {
     if (GameWindow) {
         GameWindow->Disconnected();
-        // Deleted once control is back in the event loop: a tick of its dispatcher may be what showed the box.
-        GameWindow.release()->deleteLater();
+        DroppedGames.push_back(std::move(GameWindow));
+        ForgetDroppedGames();
     }
+    SessionDropped = false;
     // The key, any half batch and the queue belonged to the dropped connection.
     CloseComline();
     app.Wire.InQueue.Clear();

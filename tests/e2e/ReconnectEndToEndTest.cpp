@@ -1,11 +1,13 @@
 // A dropped connection during play against the local server: Reconnect logs in again and enters the same
 // character; with the server gone, the login window says why with the account filled in; and the
 // password, kept for this only in memory, reaches no file.
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "core/WireText.h"
 #include "devserver/GameServer.h"
@@ -82,6 +84,52 @@ TEST_F(ReconnectEndToEnd, WithTheServerDownTheLoginWindowSaysWhy) {
         << dialogs.Shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(QStringLiteral("Wanderer"), lodge->UserName->text());
     EXPECT_EQ(nullptr, app->game);
+    EXPECT_FALSE(ending.Ended());
+}
+
+TEST_F(ReconnectEndToEnd, TheBoxWaitsAsLongAsThePlayerDoesAndTheDroppedSessionFallsSilent) {
+    PresetSetting(QStringLiteral("Music"), QStringLiteral("1"));
+    Lodge& w = Make();
+    auto* media = new FakeMedia(Home.path());
+    app->AudioDevice.reset(media);
+    ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(w, server->ports()[0]));
+    QPointer<Game> dropped = app->game;
+    dialogs.Offers.push_back(true);
+    dialogs.WhileOffered = [&] {
+        // The player takes their time: the keep-alive's moment comes, and a reply is due.
+        EXPECT_FALSE(dropped->ImStillOn->isActive());
+        EXPECT_FALSE(dropped->WorkerEnabled);
+        dropped->ImStillOn_Timer();
+        EXPECT_FALSE(dropped->SendToServer("Update1"));
+        QTest::qWait(300);
+        // Its music and sounds stopped at the drop.
+        EXPECT_TRUE(media->Commands.contains(QStringLiteral("close midi")));
+        EXPECT_FALSE(media->Playing[1]);
+    };
+    server->closeSession(sessions.back());
+    ASSERT_TRUE(WaitFor([&] { return !dropped && app->game && Text().contains(QStringLiteral("Exits:")); }));
+    EXPECT_FALSE(dialogs.Shown.contains(QStringLiteral("Not connected, can't send data.")));
+    EXPECT_FALSE(ending.Ended());
+    EXPECT_EQ(2u, sessions.size());
+}
+
+TEST_F(ReconnectEndToEnd, ADropWhileADialogOfTheGameIsOpenLeavesThatDialogsFrameIntact) {
+    Enter();
+    QPointer<Game> dropped = app->game;
+    dialogs.Offers.push_back(true);
+    bool returned = false;
+    QTimer::singleShot(0, dropped, [&] {
+        // A dialog of the game window runs its own loop (as "/timer" or a message box does), and the
+        // connection drops while it is open.
+        QDialog dialog(dropped);
+        QTimer::singleShot(50, [&] { server->closeSession(sessions.back()); });
+        dialog.exec();
+        dialog.setWindowTitle(QStringLiteral("still here")); // its frame is whole when its loop returns
+        returned = true;
+    });
+    ASSERT_TRUE(WaitFor(
+        [&] { return returned && !dropped && app->game && Text().contains(QStringLiteral("Exits:")); },
+        20000));
     EXPECT_FALSE(ending.Ended());
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Test stand-ins for the platform: scripted dialog answers, a recorded ending, a recorded shell, recorded
 // media commands, recorded speech (and the scripted random draws of ScriptedRandom.h).
-#include <QString>
 #include <QFileInfo>
+#include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -21,8 +23,9 @@ public:
     QStringList Shown;
     std::deque<bool> Answers; // Yes = true, in the order the questions come
     std::deque<bool> Offers;  // the offered action = true, in the order the offers come (none: OK)
+    std::function<void()> WhileOffered; // runs once, while the next offer waits for the player
 
-protected:
+  protected:
     void ShowMessage(const QString& text) override { Shown.push_back(text); }
     bool ShowQuestion(const QString& text) override {
         Shown.push_back(text);
@@ -33,6 +36,7 @@ protected:
     }
     bool ShowOffer(const QString& text, const QString&) override {
         Shown.push_back(text);
+        if (WhileOffered) std::exchange(WhileOffered, nullptr)();
         if (Offers.empty()) return false;
         const bool taken = Offers.front();
         Offers.pop_front();
