@@ -8,7 +8,7 @@ GLOAMREST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
-  python3 dbus-daemon dbus-bin at-spi2-core
+  python3 dbus-daemon dbus-bin at-spi2-core iproute2
 )
 
 install_missing_packages() {

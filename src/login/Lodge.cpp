@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Ending.h"
 #include "platform/Shell.h"
+#include "platform/SocketLiveness.h"
 
 namespace gr {
 
@@ -260,6 +261,8 @@ void Lodge::BuildControls() {
     connect(this, &Lodge::messagesQueued, this, &Lodge::ScheduleWorker);
     connect(Comline, &QTcpSocket::readyRead, this, &Lodge::Comline_DataArrival);
     connect(Comline, &QTcpSocket::disconnected, this, &Lodge::Comline_Close);
+    // A network that vanishes silently is noticed within a minute, as a dropped connection.
+    connect(Comline, &QTcpSocket::connected, this, [this] { NoticeSilentDrops(Comline->socketDescriptor()); });
 }
 
 // ---- Start-up -------------------------------------------------------------------------------------------
