@@ -355,6 +355,8 @@ void Game::BuildMenus() {
     Start_Maximised = toggle("Start Maximised", "Start_Maximised", true);
     Away->Notify_When_Away = toggle("Notify When Away", "Notify_When_Away", false);
     connect(Away->Notify_When_Away, &QAction::toggled, Away, [this](bool on) { Away->On = on; });
+    // The login window reads it when a connection drops during play.
+    Reconnect_Automatically = toggle("Reconnect Automatically", "Reconnect_Automatically", true);
 
     QMenu* character = menuBar()->addMenu(QStringLiteral("&Character Options"));
     character->setAccessibleName(QStringLiteral("Character Options"));

@@ -73,6 +73,7 @@ class Game : public QMainWindow {
     QAction* Quit_Game = nullptr;
     QAction* Hide_When_Maximising = nullptr;
     QAction* Start_Maximised = nullptr;
+    QAction* Reconnect_Automatically = nullptr; // after a drop during play, the login window tries again
 
     // The in-game dispatcher: one scan of the queue.
     void Worker_Timer();

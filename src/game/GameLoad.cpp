@@ -77,6 +77,7 @@ void Game::Form_Load() {
         Voice->ReadOption();
         Hide_When_Maximising->setChecked(setting("Hide_When_Maximising").isEmpty());
         Away->Notify_When_Away->setChecked(setting("Notify_When_Away").isEmpty());
+        Reconnect_Automatically->setChecked(!setting("Reconnect_Automatically").isEmpty());
         Panels->ReadSwitches();
     });
     step([&] { Text->ReadOptions(); });

@@ -180,7 +180,15 @@ void Lodge::BuildControls() {
     ConStatus->setAlignment(Qt::AlignCenter);
     ConStatus->setStyleSheet(QStringLiteral("color: #f3d9a4; background: transparent; font-weight: bold;"));
     ConStatus->setGeometry(0, buttonsY + AniPics::ConnectingSize - 2, kWindowWidth, 22);
+    ConStatus->setAccessibleName(QStringLiteral("Connection status"));
     ConStatus->hide();
+    // While the window reconnects by itself, the player may stop it.
+    CancelReconnect = new QPushButton(QStringLiteral("&Cancel"), back);
+    CancelReconnect->setAccessibleName(QStringLiteral("Cancel reconnecting"));
+    CancelReconnect->setGeometry((kWindowWidth - 100) / 2, buttonsY + AniPics::ConnectingSize + 24, 100, 28);
+    CancelReconnect->hide();
+    connect(CancelReconnect, &QPushButton::clicked, this,
+            [this] { StopReconnecting(QStringLiteral("Reconnecting was cancelled.")); });
 
     Label4 = new QLabel(QStringLiteral("V1.11"), back);
     Label4->setStyleSheet(QStringLiteral("color: #a89bbd; background: transparent;"));
@@ -216,6 +224,9 @@ void Lodge::BuildControls() {
     CreateAccountTimer->setInterval(kAnimationMs);
     ConnectingTimer = new QTimer(this);
     ConnectingTimer->setInterval(kAnimationMs);
+    ReconnectTimer = new QTimer(this);
+    ReconnectTimer->setSingleShot(true);
+    connect(ReconnectTimer, &QTimer::timeout, this, &Lodge::ReconnectTick);
     Worker = new QTimer(this);
     Worker->setSingleShot(true);
     Worker->setInterval(0);

@@ -63,6 +63,13 @@ public:
     // After a dropped connection: logs in again with this run's account, password and server, and enters
     // the same character once the account's list arrives. Nothing of the dropped session is kept.
     void Reconnect();
+    // "Reconnect Automatically" (the game's Options menu): after a drop during play the login window tries
+    // again by itself (ReconnectRules.h), saying each try and the time to the next, with a Cancel. It never
+    // tries again after a refused log-in.
+    QPushButton* CancelReconnect = nullptr;
+    int ReconnectSecondMs = 1000; // a second of the waits between tries (tests make it short)
+    bool Reconnecting() const { return ReconnectTry > 0; }
+    void StopReconnecting(const QString& status = QString());
     void CloseComline() override;
     bool ComlineConnected() const;
     QString AccountName() const override;
@@ -157,6 +164,12 @@ private:
     std::vector<std::unique_ptr<Game>> DroppedGames;
     int BaseLoopLevel = 0;
     void ForgetDroppedGames();
+    void LeaveDroppedSession(); // nothing of the dropped session is kept; the login window shows
+    void ScheduleReconnect();   // the next try, or giving up
+    void ReconnectTick();       // a second of the wait has passed
+    QTimer* ReconnectTimer = nullptr;
+    int ReconnectTry = 0; // the try waited for or under way; 0 while not reconnecting
+    int ReconnectSecondsLeft = 0;
     // The connection dropped during play and the player has not yet chosen: nothing is sent meanwhile.
     bool SessionDropped = false;
     QTimer* ConnectingTimer = nullptr;

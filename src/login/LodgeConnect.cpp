@@ -105,6 +105,11 @@ void Lodge::ConnectAndLogin(int mode) {
             ConStatus->setText(QStringLiteral("Connection Established"));
         return;
     }
+    if (Reconnecting()) {
+        CloseComline();
+        ScheduleReconnect();
+        return;
+    }
     dialogs.Message(QStringLiteral("Server could not be found, try clicking 'Alternate DNS/Port' on the options "
                                    "menu, or try again shortly."));
     if (Ended()) return;
@@ -213,12 +218,24 @@ void Lodge::Comline_Close() {
     if (app.Wire.CharacterDeleted == 1) {
         dialogs.Message(QStringLiteral("Your character has been deleted."));
     } else if (!GameWindow) {
+        if (Reconnecting()) {
+            ScheduleReconnect(); // a try's connection dropped before play: the next try
+            return;
+        }
         dialogs.Message(QStringLiteral("Connection dropped by remote host."));
     } else {
         // The session is over whatever the player chooses: its timers, its dispatcher, its sound and its
         // voice stop now, and nothing is sent while the box waits, however long the player takes.
         SessionDropped = true;
         GameWindow->ConnectionLost();
+        if (app.GetSetting(QStringLiteral("Reconnect_Automatically")) == QLatin1String("1")) {
+            QTimer::singleShot(0, this, [this] {
+                if (Ended()) return;
+                LeaveDroppedSession();
+                ScheduleReconnect();
+            });
+            return;
+        }
         if (dialogs.Offer(QStringLiteral("Connection dropped by remote host."),
                           QStringLiteral("&Reconnect"))) {
             // During play the player may log in again at once; OK ends, as it always has. The socket is
@@ -230,41 +247,6 @@ void Lodge::Comline_Close() {
         }
     }
     app.platform.ending.End();
-}
-
-void Lodge::ForgetDroppedGames() {
-    if (DroppedGames.empty()) return;
-    if (QThread::currentThread()->loopLevel() > BaseLoopLevel) {
-        // A dialog's or menu's loop is still running: later, from the outer loop.
-        QTimer::singleShot(50, this, &Lodge::ForgetDroppedGames);
-        return;
-    }
-    // Deleted once control is back in this loop: a tick of its dispatcher may be what showed the box.
-    for (auto& game : DroppedGames)
-        game.release()->deleteLater();
-    DroppedGames.clear();
-}
-
-void Lodge::Reconnect() {
-    if (GameWindow) {
-        GameWindow->Disconnected();
-        DroppedGames.push_back(std::move(GameWindow));
-        ForgetDroppedGames();
-    }
-    SessionDropped = false;
-    // The key, any half batch and the queue belonged to the dropped connection.
-    CloseComline();
-    app.Wire.InQueue.Clear();
-    app.Wire.CharacterDeleted = 0;
-    app.Account.CritTable = EmptyCritGrid();
-    app.Account.CritView = EmptyCritGrid();
-    app.Session.AutoPlayCharacter = LowerCase(app.Session.CharacterName);
-    app.accountDisplay->hide();
-    WorkerEnabled = true;
-    ResetLoginDisplay();
-    show();
-    activateWindow();
-    ConnectAndLogin(0);
 }
 
 } // namespace gr

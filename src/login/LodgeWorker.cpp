@@ -121,6 +121,7 @@ void Lodge::AccountEnableCrit() {
 }
 
 void Lodge::WrongPassword() {
+    StopReconnecting(); // a refused log-in is never tried again by itself
     Dialogs& dialogs = app.platform.dialogs;
     if (PasswordRetries >= 3) {
         dialogs.Message(QStringLiteral("You have made to many attempts to login, restart gloamrest to continue."));
@@ -179,6 +180,7 @@ void Lodge::CritInfo(const std::string& message) {
         GameWindow->Form_Load();
         if (Ended()) return;
     }
+    StopReconnecting(); // back in the game
     GameWindow->show();
     app.accountDisplay->hide();
     GameWindow->setWindowTitle(FromWire(app.Session.CharacterName) + QStringLiteral(" - ") +
@@ -186,6 +188,7 @@ void Lodge::CritInfo(const std::string& message) {
 }
 
 void Lodge::InUse() {
+    StopReconnecting();
     app.accountDisplay->EnablePlay();
     app.platform.dialogs.Message(QStringLiteral("You are already logged on to the game. If you were disconnected from "
                                                 "the server then wait a minute then try again."));

@@ -4,8 +4,10 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -131,6 +133,86 @@ TEST_F(ReconnectEndToEnd, ADropWhileADialogOfTheGameIsOpenLeavesThatDialogsFrame
         [&] { return returned && !dropped && app->game && Text().contains(QStringLiteral("Exits:")); },
         20000));
     EXPECT_FALSE(ending.Ended());
+}
+
+TEST_F(ReconnectEndToEnd, AutomaticallyTheGameComesBackWhenTheServerDoesAfterTheThirdTry) {
+    PresetSetting(QStringLiteral("Reconnect_Automatically"), QStringLiteral("1"));
+    Lodge& w = Make();
+    w.ReconnectSecondMs = 20; // the waits of 2, 4, 8 s take a fiftieth of that here
+    ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(w, server->ports()[0]));
+    EXPECT_TRUE(app->game->Reconnect_Automatically->isChecked());
+    const quint16 port = server->ports()[0];
+    QPointer<Game> dropped = app->game;
+    QStringList said; // what the login window says, in order
+    auto listen = [&] {
+        const QString now = w.ConStatus->text();
+        if (w.ConStatus->isVisible() && (said.isEmpty() || said.last() != now)) said << now;
+    };
+    server.reset(); // the server goes away, and comes back after the third try has failed
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            listen();
+            return said.contains(QStringLiteral("Connection lost. Try 4 of 10 in 16 s."));
+        },
+        20000));
+    EXPECT_TRUE(w.CancelReconnect->isVisible());
+    server =
+        std::make_unique<dev::GameServer>(QDir(ServerHome.path()).filePath(QStringLiteral("accounts.txt")));
+    ASSERT_TRUE(server->loadAccounts());
+    ASSERT_TRUE(server->listen({port, 0}));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            listen();
+            return !dropped && app->game && Text().contains(QStringLiteral("Exits:"));
+        },
+        20000));
+    for (const char* step : {"Connection lost. Try 1 of 10 in 2 s.", "Connection lost. Try 2 of 10 in 4 s.",
+                             "Connection lost. Try 3 of 10 in 8 s.", "Connection lost. Try 3 of 10 in 1 s."})
+        EXPECT_TRUE(said.contains(QString::fromLatin1(step))) << step << "\n"
+                                                              << said.join('\n').toStdString();
+    EXPECT_FALSE(w.CancelReconnect->isVisible());
+    EXPECT_TRUE(dialogs.Shown.isEmpty()) << dialogs.Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ending.Ended());
+    std::printf("%s\n", said.join(QStringLiteral("\n")).toStdString().c_str());
+}
+
+TEST_F(ReconnectEndToEnd, AutomaticallyNeverAfterARefusedLogInOrCancel) {
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    for (const bool cancel : {false, true}) {
+        PresetSetting(QStringLiteral("Reconnect_Automatically"), QStringLiteral("1"));
+        Lodge& w = Make();
+        w.ReconnectSecondMs = 20;
+        ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(w, server->ports()[0]));
+        const quint16 port = server->ports()[0];
+        server.reset();
+        ASSERT_TRUE(WaitFor([&] { return w.Reconnecting(); }));
+        if (cancel) {
+            w.CancelReconnect->click();
+            EXPECT_EQ(QStringLiteral("Reconnecting was cancelled."), w.ConStatus->text());
+        }
+        // Back, but without the account: the log-in is refused.
+        QTemporaryDir elsewhere;
+        server = std::make_unique<dev::GameServer>(
+            QDir(elsewhere.path()).filePath(QStringLiteral("accounts.txt")));
+        ASSERT_TRUE(server->loadAccounts());
+        ASSERT_TRUE(server->listen({port, 0}));
+        if (!cancel) {
+            ASSERT_TRUE(WaitFor([&] { return !w.Reconnecting(); }, 10000));
+        }
+        QTest::qWait(500); // a hundred seconds' worth of tries here
+        EXPECT_FALSE(w.Reconnecting()) << cancel;
+        const QString refused = QStringLiteral("Password has not been recognised");
+        EXPECT_EQ(cancel ? 0 : 1, dialogs.Shown.filter(refused).size())
+            << dialogs.Shown.join('|').toStdString();
+        EXPECT_FALSE(ending.Ended());
+        dialogs.Shown.clear();
+        // A fresh server for the next case, where the account is made anew.
+        homes.push_back(std::make_unique<QTemporaryDir>());
+        server = std::make_unique<dev::GameServer>(
+            QDir(homes.back()->path()).filePath(QStringLiteral("accounts.txt")));
+        ASSERT_TRUE(server->loadAccounts());
+        ASSERT_TRUE(server->listen({0, 0}));
+    }
 }
 
 TEST_F(ReconnectEndToEnd, OkEndsAsItAlwaysHas) {
