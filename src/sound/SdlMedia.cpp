@@ -92,8 +92,13 @@ struct SdlMedia::Worker {
             if (what == Step::Close) {
                 // Closing undoes whatever of the same effect or piece still waits: it need not be done.
                 // However fast sounds and music come, each waits at most once, with its file's bytes.
+                std::erase_if(Tasks, [&](const Queued& q) {
+                    return q.Alias == alias && q.What != Step::Other && q.What != Step::Volume;
+                });
+            } else if (what == Step::Volume) {
+                // Only the newest volume of each counts.
                 std::erase_if(Tasks,
-                              [&](const Queued& q) { return q.Alias == alias && q.What != Step::Other; });
+                              [&](const Queued& q) { return q.Alias == alias && q.What == Step::Volume; });
             } else if (what == Step::Stop && !Tasks.empty() && Tasks.back().Alias == alias &&
                        (Tasks.back().What == Step::Stop || Tasks.back().What == Step::Close)) {
                 return; // stopped already by then
@@ -343,7 +348,7 @@ void SdlMedia::SetVolume(MediaAlias alias, int percent) {
     Volume[music ? 1 : 0] = std::clamp(percent, 0, 100);
     if (!Thread) return;
     const int level = MixVolume(percent);
-    Queue(alias, Step::Other, [music, level](Worker&) {
+    Queue(alias, Step::Volume, [music, level](Worker&) {
         if (music)
             Mix_VolumeMusic(level);
         else
@@ -352,7 +357,9 @@ void SdlMedia::SetVolume(MediaAlias alias, int percent) {
 }
 
 void SdlMedia::Queue(MediaAlias alias, Step what, std::function<void(Worker&)> task) {
-    if (!Stuck()) Thread->Post(alias, what, std::move(task));
+    // Closing frees what the effect or piece holds (a decoded effect is up to 32 MiB, and the next load would
+    // otherwise take its place without freeing it), and a volume is the player's: both wait for the device.
+    if (!Stuck() || what == Step::Close || what == Step::Volume) Thread->Post(alias, what, std::move(task));
 }
 
 bool SdlMedia::Stuck() {

@@ -71,8 +71,9 @@ class SdlMedia final : public Media {
     bool Ready();
     void Watch();
     // What a queued mixer call does to its effect or piece.
-    enum class Step { Load, Play, Stop, Close, Other };
-    // Queues a mixer call for the media thread, unless the audio thread is stuck.
+    enum class Step { Load, Play, Stop, Close, Volume, Other };
+    // Queues a mixer call for the media thread. While the audio thread is stuck only closing and volumes
+    // are queued (each replaces the one of its kind still waiting): they are never lost.
     void Queue(MediaAlias alias, Step what, std::function<void(Worker&)> task);
     void Stopped(MediaAlias alias); // what stopping changes on the caller's side
     bool Stuck();

@@ -111,7 +111,9 @@ TEST_F(SdlMediaTest, TheWindowNeverWaitsForAnAudioThreadThatFellBehind) {
     media.OnNotice([&](const QString& line) { told << line; });
     ASSERT_TRUE(media.Open(MediaAlias::Midi, Write(QStringLiteral("a.mid"), Midi())));
     media.Play(MediaAlias::Midi);
-    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    ASSERT_TRUE(media.Open(MediaAlias::Sound, Write(QStringLiteral("door.wav"), Wave())));
+    media.Play(MediaAlias::Sound);
+    ASSERT_TRUE(media.Settle(std::chrono::seconds(10))); // an effect is loaded
     Blocker blocker;
     ASSERT_TRUE(media.AttachVoice(&blocker));
     ASSERT_TRUE(test::WaitFor([&] { return blocker.Inside.load(); }, 5000));
@@ -131,6 +133,18 @@ TEST_F(SdlMediaTest, TheWindowNeverWaitsForAnAudioThreadThatFellBehind) {
     QTest::qWait(int(2 * SdlMedia::kStallLimit.count()));
     EXPECT_EQ(1, told.size()) << told.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(told.value(0).contains(QStringLiteral("music")));
+    // Closing the effect and the player's volumes wait for the device, however often they come: one of each.
+    // (Were the closing lost, the next effect would take the loaded one's place without freeing it, and the
+    // leak check at the end would say so.)
+    const std::size_t waiting = media.Pending();
+    for (int i = 0; i < 100; ++i) {
+        media.Close(MediaAlias::Sound);
+        media.SetVolume(MediaAlias::Sound, i % 100);
+        media.SetVolume(MediaAlias::Midi, 40);
+        EXPECT_FALSE(media.Open(MediaAlias::Sound, Write(QStringLiteral("a.wav"), Wave())))
+            << "nothing new opens";
+    }
+    EXPECT_LE(media.Pending(), waiting + 3);
 
     blocker.Released = true;
     media.DetachVoice(&blocker);
@@ -139,6 +153,9 @@ TEST_F(SdlMediaTest, TheWindowNeverWaitsForAnAudioThreadThatFellBehind) {
         [&] { return media.Open(MediaAlias::Midi, QDir(Folder.path()).filePath(QStringLiteral("a.mid"))); }));
     media.Play(MediaAlias::Midi);
     EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
+    // And the next effect plays in the place of the closed one.
+    ASSERT_TRUE(media.Open(MediaAlias::Sound, QDir(Folder.path()).filePath(QStringLiteral("a.wav"))));
+    media.Play(MediaAlias::Sound);
     EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
 }
 
