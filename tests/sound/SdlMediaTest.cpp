@@ -241,5 +241,54 @@ TEST_F(SdlMediaTest, WithoutADeviceNothingOpensAndProblemSaysWhy) {
     EXPECT_TRUE(media.Problem().startsWith(QStringLiteral("No sound:"))) << media.Problem().toStdString();
 }
 
+TEST_F(SdlMediaTest, ADeviceMissingAtStartIsLookedForAgainABoundedNumberOfTimes) {
+    const QString wave = Write(QStringLiteral("a.wav"), Wave());
+    for (const bool appears : {true, false}) {
+        qputenv("SDL_AUDIODRIVER", "no-such-driver");
+        SdlMedia media;
+        media.DeviceRetry = std::chrono::milliseconds(20);
+        EXPECT_FALSE(media.Open(MediaAlias::Sound, wave));
+        EXPECT_FALSE(media.Open(MediaAlias::Sound, wave)) << "not looked for again at once";
+        EXPECT_EQ(1, media.DeviceTriesMade());
+        if (appears) qputenv("SDL_AUDIODRIVER", "dummy"); // the device comes (a headset plugged in)
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(25);
+            if (media.Open(MediaAlias::Sound, wave)) break;
+        }
+        EXPECT_EQ(appears,
+                  media.Problem().isEmpty() || media.Problem().startsWith(QStringLiteral("No music")))
+            << media.Problem().toStdString();
+        EXPECT_EQ(appears ? 2 : SdlMedia::kDeviceTries, media.DeviceTriesMade()) << appears;
+        if (appears) {
+            media.Play(MediaAlias::Sound);
+            EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
+        }
+    }
+}
+
+TEST_F(SdlMediaTest, ADeviceThatStopsIsOpenedAgainSaidOnceAndThePieceIsNotBanned) {
+    SdlMedia media;
+    QStringList told;
+    media.OnNotice([&](const QString& line) { told << line; });
+    bool running = true;
+    media.DeviceRunning = [&] { return running; };
+    const QString midi = Write(QStringLiteral("a.mid"), Midi());
+    ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
+    media.Play(MediaAlias::Midi);
+    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    const int tries = media.DeviceTriesMade();
+    running = false; // the device went: its mixing stops, and the system says so
+    ASSERT_TRUE(test::WaitFor([&] { return media.DeviceTriesMade() > tries; }, 5000));
+    QTest::qWait(int(3 * SdlMedia::kStallLimit.count()));
+    EXPECT_EQ(QStringList{QStringLiteral("The sound device stopped taking sound; it is being opened again.")},
+              told);
+    EXPECT_LE(media.DeviceTriesMade(), SdlMedia::kDeviceTries) << "a bounded number of times";
+    running = true;
+    EXPECT_TRUE(media.Open(MediaAlias::Midi, midi)) << "the piece is not held against";
+    media.Play(MediaAlias::Midi);
+    EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
+    EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
+}
+
 } // namespace
 } // namespace gr::test
