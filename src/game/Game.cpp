@@ -527,7 +527,8 @@ void Game::PrintSystemLine(const std::string& text) {
 }
 
 bool Game::SendToServer(const std::string& message) {
-    return app.link && app.link->SendToServer(message);
+    // Once its connection has gone, nothing of this session is sent, not even on a later connection.
+    return !SessionStopped && app.link && app.link->SendToServer(message);
 }
 
 void Game::SoundDownloading(const QString& suffix) {

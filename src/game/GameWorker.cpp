@@ -39,7 +39,9 @@ void Game::Worker_Timer() {
     InWorkerTick = true;
     DispatchTick(app.Wire.InQueue, CurrentMessage, [this](const std::string& m) {
         Dispatch(m);
-        return !Ended();
+        // A tick that a message box interrupted while the session dropped takes nothing more: what is queued
+        // by then belongs to the next session.
+        return !Ended() && WorkerEnabled;
     });
     InWorkerTick = false;
     if (app.link && !Ended()) app.link->ResumeReceiving(); // the tick made room

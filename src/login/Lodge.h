@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QEventLoop;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -170,6 +172,11 @@ private:
     QTimer* ReconnectTimer = nullptr;
     int ReconnectTry = 0; // the try waited for or under way; 0 while not reconnecting
     int ReconnectSecondsLeft = 0;
+    static constexpr std::chrono::seconds kShortSession{60};
+    std::chrono::steady_clock::time_point SessionSince; // when the character last entered the game
+    int TriesCarried = 0;                               // the tries that led to it
+    QEventLoop* ConnectLoop = nullptr;                  // the wait for a connection, while it runs
+    bool ConnectAbandoned = false;                      // reconnecting stopped during that wait
     // The connection dropped during play and the player has not yet chosen: nothing is sent meanwhile.
     bool SessionDropped = false;
     QTimer* ConnectingTimer = nullptr;

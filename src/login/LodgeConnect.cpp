@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -32,9 +33,16 @@ const QString Lodge::ResolutionMessage = QStringLiteral(
     "Your computer is set to a resolution of 640x480, please increase it to at least 800x600 in the display "
     "control panel for optimal game playing.");
 
-void Lodge::Login_Click(int index) { ConnectAndLogin(index); }
+// The player logs in by hand: any reconnecting by itself stops.
+void Lodge::Login_Click(int index) {
+    StopReconnecting();
+    ConnectAndLogin(index);
+}
 
-void Lodge::Logon_Click() { ConnectAndLogin(0); }
+void Lodge::Logon_Click() {
+    StopReconnecting();
+    ConnectAndLogin(0);
+}
 
 void Lodge::ResetLoginDisplay() {
     Connecting->hide();
@@ -95,9 +103,12 @@ void Lodge::ConnectAndLogin(int mode) {
         connect(Comline, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
         limit.start(ConnectWaitMs);
         Waiting = true;
+        ConnectLoop = &loop;
         if (Comline->state() != QAbstractSocket::UnconnectedState) loop.exec();
+        ConnectLoop = nullptr;
         Waiting = false;
         if (Ended()) return;
+        if (std::exchange(ConnectAbandoned, false)) return; // the player cancelled reconnecting meanwhile
     }
     if (ComlineConnected()) {
         // The log-in itself goes out when the server's key arrives.
@@ -232,6 +243,10 @@ void Lodge::Comline_Close() {
             QTimer::singleShot(0, this, [this] {
                 if (Ended()) return;
                 LeaveDroppedSession();
+                // A session that dropped soon after it began goes on counting the tries that led to it: a
+                // server that lets the character in and drops it at once is not tried for ever.
+                ReconnectTry =
+                    std::chrono::steady_clock::now() - SessionSince < kShortSession ? TriesCarried : 0;
                 ScheduleReconnect();
             });
             return;

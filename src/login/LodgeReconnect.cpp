@@ -3,6 +3,7 @@
 // at the player's choice, or by itself ("Reconnect Automatically").
 #include "login/Lodge.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -63,6 +64,9 @@ void Lodge::ScheduleReconnect() {
         return;
     }
     ReconnectSecondsLeft = *wait;
+    // The login window says it, also when the drop came while the account manager showed.
+    if (app.accountDisplay) app.accountDisplay->hide();
+    if (!isVisible()) show();
     ResetLoginDisplay();
     ConStatus->setText(FromWire(ReconnectStatus(ReconnectTry, ReconnectSecondsLeft)));
     ConStatus->show();
@@ -86,6 +90,10 @@ void Lodge::StopReconnecting(const QString& status) {
     ReconnectTry = 0;
     CancelReconnect->hide();
     if (status.isEmpty()) return;
+    if (ConnectLoop) {
+        ConnectAbandoned = true; // the wait for a connection ends now, and says nothing
+        ConnectLoop->quit();
+    }
     CloseComline();
     ResetLoginDisplay();
     ConStatus->setText(status);

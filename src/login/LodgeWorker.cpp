@@ -105,6 +105,7 @@ void Lodge::SendPendingLogin() {
 }
 
 void Lodge::AccountMsg(const std::string& message) {
+    StopReconnecting(); // a refusal: not tried again by itself
     ResetLoginDisplay();
     app.accountDisplay->EnablePlay();
     // A refused transfer is answered with a notice: the transfer button is usable again.
@@ -180,7 +181,10 @@ void Lodge::CritInfo(const std::string& message) {
         GameWindow->Form_Load();
         if (Ended()) return;
     }
-    StopReconnecting(); // back in the game
+    // Back in the game; the tries that led here count on should it drop again at once.
+    TriesCarried = ReconnectTry;
+    SessionSince = std::chrono::steady_clock::now();
+    StopReconnecting();
     GameWindow->show();
     app.accountDisplay->hide();
     GameWindow->setWindowTitle(FromWire(app.Session.CharacterName) + QStringLiteral(" - ") +
@@ -188,7 +192,12 @@ void Lodge::CritInfo(const std::string& message) {
 }
 
 void Lodge::InUse() {
-    StopReconnecting();
+    if (Reconnecting()) {
+        // Right after a silent drop the server may still hold the old session: later, as the next try.
+        CloseComline();
+        ScheduleReconnect();
+        return;
+    }
     app.accountDisplay->EnablePlay();
     app.platform.dialogs.Message(QStringLiteral("You are already logged on to the game. If you were disconnected from "
                                                 "the server then wait a minute then try again."));

@@ -18,10 +18,12 @@ QString FirstLine(const QString& text) {
     return end < 0 ? text : text.left(end);
 }
 
-bool Printable(const QString& text) {
+// Whether a key press or input method would type this text: it holds no control character. Any such text
+// is the box's own business and never reaches the line edit, which would insert the real characters.
+bool Typed(const QString& text) {
     if (text.isEmpty()) return false;
-    for (const QChar c : text)
-        if (!c.isPrint()) return false;
+    for (const char32_t c : text.toUcs4())
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
     return true;
 }
 } // namespace
@@ -69,11 +71,19 @@ void PasswordBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const auto commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (!(event->modifiers() & commands) && Printable(event->text())) {
-        InsertSecret(event->text());
-        event->accept();
-        return;
+    if (Typed(event->text())) {
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+            // A shortcut that no shortcut took: it types nothing (the line edit would type it).
+            event->accept();
+            return;
+        }
+        if (!(mods & Qt::ControlModifier)) {
+            InsertSecret(event->text());
+            event->accept();
+            return;
+        }
+        // With Ctrl alone the line edit's own keys (select all, word by word) type nothing: on below.
     }
     const int before = int(QLineEdit::text().size());
     QLineEdit::keyPressEvent(event);
@@ -89,7 +99,7 @@ void PasswordBox::keyPressEvent(QKeyEvent* event) {
 
 void PasswordBox::inputMethodEvent(QInputMethodEvent* event) {
     // Only what the input method commits is taken; its preview is never shown in the box.
-    if (Printable(event->commitString())) InsertSecret(event->commitString());
+    if (Typed(event->commitString())) InsertSecret(event->commitString());
     event->accept();
 }
 

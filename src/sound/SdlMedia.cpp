@@ -38,14 +38,6 @@ std::atomic<std::uint64_t> NextPlay{0};
 std::atomic<std::uint64_t> EffectStarted{0};
 std::atomic<std::uint64_t> EffectEnded{0};
 
-// The device the mixer plays through: the first open one that plays (the mixer does not name it). 0 when
-// none is found, and then it is taken to be running.
-unsigned FindOutputDevice() {
-    for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
-    return 0;
-}
-
 std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -225,7 +217,6 @@ bool SdlMedia::Ready() {
         return false;
     }
     Opened = true;
-    OutputDevice->store(FindOutputDevice());
     Uint16 format = 0;
     int channels = 0;
     if (Mix_QuerySpec(&DeviceRate, &format, &channels) == 0 || DeviceRate <= 0) DeviceRate = kRate;
@@ -395,13 +386,6 @@ void SdlMedia::Watch() {
         Watchdog.stop();
         return;
     }
-    const unsigned device = OutputDevice->load();
-    const bool running = DeviceRunning ? DeviceRunning()
-                                       : device == 0 || SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING;
-    if (!running) {
-        ReopenDevice();
-        return;
-    }
     const auto now = std::chrono::steady_clock::now();
     const auto mixed = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(LastMix.load()));
     if (now - std::max(mixed, MusicStarted) < kStallLimit) return;
@@ -411,34 +395,6 @@ void SdlMedia::Watch() {
     Close(MediaAlias::Midi);
     StuckSince = LastMix.load();
     Tell(QStringLiteral("The music stopped: this piece could not be played in time."));
-}
-
-void SdlMedia::ReopenDevice() {
-    if (!DeviceLostTold) {
-        DeviceLostTold = true;
-        Tell(QStringLiteral("The sound device stopped taking sound; it is being opened again."));
-    }
-    if (DeviceTries >= kDeviceTries) {
-        Stopped(MediaAlias::Midi); // given up: the music is silent, and nothing more is tried
-        return;
-    }
-    ++DeviceTries;
-    // The mixer's device is closed and opened again on the media thread, which owns every mixer call; what
-    // is loaded stays loaded, and the music goes on from its start.
-    MusicStarted = std::chrono::steady_clock::now();
-    LastMix.store(NowNs());
-    Queue(MediaAlias::Midi, Step::Other, [device = OutputDevice](Worker& w) {
-        Mix_CloseAudio();
-        device->store(0);
-        if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) return;
-        device->store(FindOutputDevice());
-        Mix_SetPostMix(MixVoices, nullptr);
-        Mix_AllocateChannels(kChannels);
-        Mix_ChannelFinished(EffectDone);
-        if (w.Music) Mix_PlayMusic(w.Music, -1);
-    });
-    SetVolume(MediaAlias::Sound, Volume[0]); // a device opened anew has the mixer's own volumes
-    SetVolume(MediaAlias::Midi, Volume[1]);
 }
 
 bool SdlMedia::AttachVoice(VoiceMix* mix) {

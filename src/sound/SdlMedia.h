@@ -62,14 +62,11 @@ class SdlMedia final : public Media {
     // How long the device's mixing may stay away while music plays before the piece counts as one that
     // cannot be played in time. The device asks for a buffer about every 46 ms.
     static constexpr std::chrono::milliseconds kStallLimit{1500};
-    // A device missing at start is looked for again, DeviceRetry apart, and one that stops taking sound for
-    // good (unplugged, taken by another program) is opened again; kDeviceTries times in all, and the player
-    // is told once. A device that went is not held against the piece that was playing.
+    // A device missing at start (a headset not yet plugged in) is looked for again when next needed,
+    // DeviceRetry apart, kDeviceTries times in all.
     static constexpr int kDeviceTries = 5;
     std::chrono::milliseconds DeviceRetry{10000};
     int DeviceTriesMade() const { return DeviceTries; }
-    // Whether the device takes sound; SDL's own status unless something else was put in place (a test's).
-    std::function<bool()> DeviceRunning;
 
     // How long ending waits for the media thread before it leaves it (and the device) behind.
     static constexpr std::chrono::milliseconds kEndWait{2000};
@@ -79,7 +76,6 @@ class SdlMedia final : public Media {
   private:
     bool Ready();
     void Watch();
-    void ReopenDevice();
     // What a queued mixer call does to its effect or piece.
     enum class Step { Load, Play, Stop, Close, Volume, Other };
     // Queues a mixer call for the media thread. While the audio thread is stuck only closing and volumes
@@ -91,10 +87,7 @@ class SdlMedia final : public Media {
     QStringList SoundFonts;
     bool Opened = false;
     int DeviceTries = 0;
-    std::shared_ptr<std::atomic<unsigned>> OutputDevice =
-        std::make_shared<std::atomic<unsigned>>(0); // 0: not known
     std::chrono::steady_clock::time_point LastDeviceTry;
-    bool DeviceLostTold = false;
     int DeviceRate = 0;
     QString Trouble;
     std::shared_ptr<Worker> Thread;

@@ -98,10 +98,11 @@ void GameSpeech::Review(int n) {
         return;
     }
     queue.PushFront(said);
-    if (busy)
-        engine.Stop(); // the review is said as soon as the engine has stopped
-    else
+    // The review is said as soon as the engine has stopped; a page or tell being said is finished first.
+    if (!busy)
         Pump();
+    else if (current != Hold::Never)
+        engine.Stop();
 }
 
 void GameSpeech::StopSpeaking() {

@@ -134,13 +134,14 @@ bool SpeechQueue::Push(std::string_view text, LineKind kind) {
     std::string said = Speakable(text, kMaxSpokenBytes);
     if (said.empty() && !rule.StartsRoom) return false;
     if (rule.StartsRoom) {
-        // What the old room still had to say is of no use now; only pages and tells stay.
-        std::erase_if(entries, [](const Entry& e) { return e.Held != Hold::Never; });
+        // What the old room still had to say is of no use now; pages, tells and the newest status stay.
+        std::erase_if(entries,
+                      [](const Entry& e) { return e.Held != Hold::Never && e.Held != Hold::Newest; });
         skipped = 0;
     }
     if (rule.Held == Hold::Newest)
         std::erase_if(entries, [](const Entry& e) { return e.Held == Hold::Newest; });
-    if (!said.empty()) entries.push_back({std::move(said), rule.Held});
+    if (!said.empty()) entries.push_back({std::move(said), rule.Held, kind == LineKind::RoomName});
     switch (rule.Held) {
     case Hold::Skip:
         if (CountHeld(Hold::Skip) > kMaxWaiting) {
@@ -158,10 +159,9 @@ bool SpeechQueue::Push(std::string_view text, LineKind kind) {
         break;
     case Hold::Room:
         if (CountHeld(Hold::Room) > kMaxRoomLines) {
-            // The room's name stays; its oldest line after the name goes.
-            const auto isRoom = [](const Entry& e) { return e.Held == Hold::Room; };
-            const auto name = std::find_if(entries.begin(), entries.end(), isRoom);
-            const auto oldest = std::find_if(std::next(name), entries.end(), isRoom);
+            // The room's name stays; its oldest line of description goes.
+            const auto oldest = std::find_if(entries.begin(), entries.end(),
+                                             [](const Entry& e) { return e.Held == Hold::Room && !e.Name; });
             if (oldest != entries.end()) {
                 entries.erase(oldest);
                 ++skipped;

@@ -98,6 +98,7 @@ class SpeechQueue {
     struct Entry {
         std::string Text;
         Hold Held;
+        bool Name = false; // a room's name, kept before its description
     };
     std::size_t CountHeld(Hold held) const;
     void DropOldest(Hold held);

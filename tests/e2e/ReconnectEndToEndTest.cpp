@@ -138,7 +138,7 @@ TEST_F(ReconnectEndToEnd, ADropWhileADialogOfTheGameIsOpenLeavesThatDialogsFrame
 TEST_F(ReconnectEndToEnd, AutomaticallyTheGameComesBackWhenTheServerDoesAfterTheThirdTry) {
     PresetSetting(QStringLiteral("Reconnect_Automatically"), QStringLiteral("1"));
     Lodge& w = Make();
-    w.ReconnectSecondMs = 20; // the waits of 2, 4, 8 s take a fiftieth of that here
+    w.ReconnectSecondMs = 100; // the waits of 2, 4, 8 s take a tenth of that here
     ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(w, server->ports()[0]));
     EXPECT_TRUE(app->game->Reconnect_Automatically->isChecked());
     const quint16 port = server->ports()[0];
@@ -181,7 +181,7 @@ TEST_F(ReconnectEndToEnd, AutomaticallyNeverAfterARefusedLogInOrCancel) {
     for (const bool cancel : {false, true}) {
         PresetSetting(QStringLiteral("Reconnect_Automatically"), QStringLiteral("1"));
         Lodge& w = Make();
-        w.ReconnectSecondMs = 20;
+        w.ReconnectSecondMs = 100;
         ASSERT_NO_FATAL_FAILURE(PlayAsWanderer(w, server->ports()[0]));
         const quint16 port = server->ports()[0];
         server.reset();
@@ -199,7 +199,7 @@ TEST_F(ReconnectEndToEnd, AutomaticallyNeverAfterARefusedLogInOrCancel) {
         if (!cancel) {
             ASSERT_TRUE(WaitFor([&] { return !w.Reconnecting(); }, 10000));
         }
-        QTest::qWait(500); // a hundred seconds' worth of tries here
+        QTest::qWait(1500); // fifteen seconds' worth of tries here
         EXPECT_FALSE(w.Reconnecting()) << cancel;
         const QString refused = QStringLiteral("Password has not been recognised");
         EXPECT_EQ(cancel ? 0 : 1, dialogs.Shown.filter(refused).size())

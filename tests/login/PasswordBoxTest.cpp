@@ -54,6 +54,11 @@ TEST(PasswordBox, EditsAsALineEditDoes) {
              Type(QStringLiteral("x")), Key(Qt::Key_V, Qt::ControlModifier);
          },
          QStringLiteral("xpa ss")},
+        {"a shortcut no shortcut took types nothing",
+         [] {
+             Type(QStringLiteral("ab")), Key(Qt::Key_X, Qt::AltModifier), Key(Qt::Key_Y, Qt::MetaModifier);
+         },
+         QStringLiteral("ab")},
         {"no longer than its bound", [] { Type(QStringLiteral("abcdefghijkl")); },
          QStringLiteral("abcdefghij")},
     };

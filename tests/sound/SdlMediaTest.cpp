@@ -266,29 +266,5 @@ TEST_F(SdlMediaTest, ADeviceMissingAtStartIsLookedForAgainABoundedNumberOfTimes)
     }
 }
 
-TEST_F(SdlMediaTest, ADeviceThatStopsIsOpenedAgainSaidOnceAndThePieceIsNotBanned) {
-    SdlMedia media;
-    QStringList told;
-    media.OnNotice([&](const QString& line) { told << line; });
-    bool running = true;
-    media.DeviceRunning = [&] { return running; };
-    const QString midi = Write(QStringLiteral("a.mid"), Midi());
-    ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
-    media.Play(MediaAlias::Midi);
-    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
-    const int tries = media.DeviceTriesMade();
-    running = false; // the device went: its mixing stops, and the system says so
-    ASSERT_TRUE(test::WaitFor([&] { return media.DeviceTriesMade() > tries; }, 5000));
-    QTest::qWait(int(3 * SdlMedia::kStallLimit.count()));
-    EXPECT_EQ(QStringList{QStringLiteral("The sound device stopped taking sound; it is being opened again.")},
-              told);
-    EXPECT_LE(media.DeviceTriesMade(), SdlMedia::kDeviceTries) << "a bounded number of times";
-    running = true;
-    EXPECT_TRUE(media.Open(MediaAlias::Midi, midi)) << "the piece is not held against";
-    media.Play(MediaAlias::Midi);
-    EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
-    EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
-}
-
 } // namespace
 } // namespace gr::test

@@ -108,9 +108,11 @@ TEST(SpeechRules, ANewRoomDropsWhatTheOldOneStillHadToSay) {
         EXPECT_FALSE(queue.Push("Lanterns " + std::to_string(i), LineKind::Room)); // a room's lines are kept
     queue.Push("Brynn pages you, \"hi\"", LineKind::Direct);
     queue.Push("A cat wanders past.", LineKind::Other);
+    queue.Push("Hit points 12 of 40", LineKind::Status);
     EXPECT_TRUE(queue.Push("The Old Library", LineKind::RoomName));
     queue.Push("Shelves.", LineKind::Room);
-    EXPECT_EQ((std::vector<std::string>{"Brynn pages you, \"hi\"", "The Old Library", "Shelves."}),
+    EXPECT_EQ((std::vector<std::string>{"Brynn pages you, \"hi\"", "Hit points 12 of 40", "The Old Library",
+                                        "Shelves."}),
               Drain(queue));
 
     // A room without end is bounded too.
@@ -119,6 +121,13 @@ TEST(SpeechRules, ANewRoomDropsWhatTheOldOneStillHadToSay) {
         queue.Push("twisty passage", LineKind::Room);
     EXPECT_EQ(SpeechQueue::kMaxRoomLines, queue.Waiting());
     EXPECT_EQ("Maze", queue.Next()->Text); // its name is kept
+    // Once the name has been said, the oldest lines of the description go.
+    queue.Clear();
+    queue.Push("Maze", LineKind::RoomName);
+    queue.Next();
+    for (std::size_t i = 0; i < SpeechQueue::kMaxRoomLines + 4; ++i)
+        queue.Push("passage " + std::to_string(i), LineKind::Room);
+    EXPECT_EQ("passage 4", queue.Next()->Text);
 }
 
 TEST(SpeechRules, OnlyTheNewestStatusWaitsAndAReviewGoesFirst) {
