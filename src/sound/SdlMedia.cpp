@@ -116,8 +116,12 @@ struct SdlMedia::Worker {
         for (;;) {
             Wake.wait(lock, [&] { return Ending || !Tasks.empty(); });
             if (Tasks.empty()) break; // ending, and everything done
+            const Step what = Tasks.front().What;
             Task task = std::move(Tasks.front().Run);
             Tasks.pop_front();
+            // While the mixer is closed (a device that went away could not be opened again) only closing,
+            // which frees what it holds, and opening again are done: every other call needs its channels.
+            if (!MixerOpen && what != Step::Close && what != Step::Reopen) task = [](Worker&) {};
             Busy = true;
             lock.unlock();
             task(*this);
@@ -150,6 +154,8 @@ struct SdlMedia::Worker {
     // The media thread's own.
     Mix_Chunk* Effect = nullptr;
     Mix_Music* Music = nullptr;
+    bool MixerOpen = true;
+    std::atomic<bool> ReopenFailed = false; // read by the window's thread
     std::string MusicBytes; // what the music player reads from, kept while the piece is open
     // Set when music can play: the mixer's music player (FluidSynth) sets its instrument library up for
     // every piece it loads and takes it down with every piece it frees, and each new setting-up leaves a
@@ -171,10 +177,16 @@ struct SdlMedia::Worker {
 SdlMedia::SdlMedia(QStringList soundFonts) : SoundFonts(std::move(soundFonts)) {
     Watchdog.setInterval(kWatchEvery);
     QObject::connect(&Watchdog, &QTimer::timeout, [this] { Watch(); });
+    // Whether the output device went away, also while no music plays.
+    DeviceWatch.setInterval(kWatchEvery);
+    QObject::connect(&DeviceWatch, &QTimer::timeout, [this] {
+        if (DeviceWentAway()) ReopenDevice();
+    });
 }
 
 SdlMedia::~SdlMedia() {
     Watchdog.stop();
+    DeviceWatch.stop();
     if (!Thread) return;
     Close(MediaAlias::Sound);
     Close(MediaAlias::Midi);
@@ -230,7 +242,8 @@ bool SdlMedia::Ready() {
             font = candidate;
             break;
         }
-    if (font.isEmpty() || !Mix_SetSoundFonts(QFile::encodeName(font).constData()) ||
+    SoundFont = QFile::encodeName(font);
+    if (font.isEmpty() || !Mix_SetSoundFonts(SoundFont.constData()) ||
         (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0)
         Trouble =
             QStringLiteral("No music: no General MIDI soundfont was found (install timgm6mb-soundfont).");
@@ -242,6 +255,7 @@ bool SdlMedia::Ready() {
     });
     SetVolume(MediaAlias::Sound, Volume[0]);
     SetVolume(MediaAlias::Midi, Volume[1]);
+    DeviceWatch.start();
     return true;
 }
 
@@ -328,13 +342,13 @@ void SdlMedia::Close(MediaAlias alias) {
     // or piece still waits.
     if (alias == MediaAlias::Sound) {
         Queue(alias, Step::Close, [](Worker& w) {
-            Mix_HaltChannel(kEffectChannel);
+            if (w.MixerOpen) Mix_HaltChannel(kEffectChannel);
             if (w.Effect) Mix_FreeChunk(w.Effect);
             w.Effect = nullptr;
         });
     } else {
         Queue(alias, Step::Close, [](Worker& w) {
-            Mix_HaltMusic();
+            if (w.MixerOpen) Mix_HaltMusic();
             if (w.Music) Mix_FreeMusic(w.Music);
             w.Music = nullptr;
             w.MusicBytes.clear();
@@ -386,6 +400,11 @@ void SdlMedia::Watch() {
         Watchdog.stop();
         return;
     }
+    // A device that went away is not the piece's fault: it is opened again, and the piece plays on.
+    if (DeviceWentAway()) {
+        ReopenDevice();
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
     const auto mixed = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(LastMix.load()));
     if (now - std::max(mixed, MusicStarted) < kStallLimit) return;
@@ -395,6 +414,50 @@ void SdlMedia::Watch() {
     Close(MediaAlias::Midi);
     StuckSince = LastMix.load();
     Tell(QStringLiteral("The music stopped: this piece could not be played in time."));
+}
+
+bool SdlMedia::DeviceWentAway() {
+    bool removed = false;
+    SDL_Event event;
+    // The system reports a removed device as an event of its own; only the output device matters here.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED, SDL_AUDIODEVICEREMOVED) > 0)
+        if (!event.adevice.iscapture) removed = true;
+    return removed || (Thread && Thread->ReopenFailed.load());
+}
+
+void SdlMedia::ReopenDevice() {
+    if (!ReopenTold) {
+        ReopenTold = true;
+        Tell(QStringLiteral("The sound device went away; it is being opened again."));
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!Thread || Reopens >= kDeviceTries || (Reopens > 0 && now - LastReopen < DeviceRetry)) return;
+    ++Reopens;
+    LastReopen = now;
+    Thread->ReopenFailed.store(false);
+    MusicStarted = now;
+    LastMix.store(NowNs());
+    // Closed and opened again on the media thread, which owns every mixer call; what is loaded stays, and
+    // the music goes on from its start.
+    Thread->Post(MediaAlias::Midi, Step::Reopen, [font = SoundFont, music = MusicPlaying](Worker& w) {
+        if (w.MixerOpen) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
+        Mix_CloseAudio();
+        w.MixerOpen = Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+        if (!w.MixerOpen) {
+            w.ReopenFailed.store(true); // tried again later
+            return;
+        }
+        Mix_SetPostMix(MixVoices, nullptr);
+        Mix_AllocateChannels(kChannels);
+        Mix_ChannelFinished(EffectDone);
+        if (!font.isEmpty()) Mix_SetSoundFonts(font.constData());
+        if (music && w.Music) Mix_PlayMusic(w.Music, -1);
+    });
+    SetVolume(MediaAlias::Sound, Volume[0]); // a device opened anew has the mixer's own volumes
+    SetVolume(MediaAlias::Midi, Volume[1]);
 }
 
 bool SdlMedia::AttachVoice(VoiceMix* mix) {

@@ -63,10 +63,13 @@ class SdlMedia final : public Media {
     // cannot be played in time. The device asks for a buffer about every 46 ms.
     static constexpr std::chrono::milliseconds kStallLimit{1500};
     // A device missing at start (a headset not yet plugged in) is looked for again when next needed,
-    // DeviceRetry apart, kDeviceTries times in all.
+    // DeviceRetry apart, kDeviceTries times in all. One that goes away during play (the system reports its
+    // removal) is opened again on the media thread, DeviceRetry apart while that fails, kDeviceTries times in
+    // all; the player is told once, and the piece that was playing is not held against it.
     static constexpr int kDeviceTries = 5;
     std::chrono::milliseconds DeviceRetry{10000};
     int DeviceTriesMade() const { return DeviceTries; }
+    int ReopensMade() const { return Reopens; }
 
     // How long ending waits for the media thread before it leaves it (and the device) behind.
     static constexpr std::chrono::milliseconds kEndWait{2000};
@@ -76,8 +79,10 @@ class SdlMedia final : public Media {
   private:
     bool Ready();
     void Watch();
+    bool DeviceWentAway(); // the system reported the output device removed, or reopening it failed
+    void ReopenDevice();
     // What a queued mixer call does to its effect or piece.
-    enum class Step { Load, Play, Stop, Close, Volume, Other };
+    enum class Step { Load, Play, Stop, Close, Volume, Reopen, Other };
     // Queues a mixer call for the media thread. While the audio thread is stuck only closing and volumes
     // are queued (each replaces the one of its kind still waiting): they are never lost.
     void Queue(MediaAlias alias, Step what, std::function<void(Worker&)> task);
@@ -88,6 +93,11 @@ class SdlMedia final : public Media {
     bool Opened = false;
     int DeviceTries = 0;
     std::chrono::steady_clock::time_point LastDeviceTry;
+    int Reopens = 0;
+    bool ReopenTold = false;
+    std::chrono::steady_clock::time_point LastReopen;
+    QByteArray SoundFont; // the one the mixer was given, given again when the device is opened anew
+    QTimer DeviceWatch;
     int DeviceRate = 0;
     QString Trouble;
     std::shared_ptr<Worker> Thread;

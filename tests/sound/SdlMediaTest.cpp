@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +265,42 @@ TEST_F(SdlMediaTest, ADeviceMissingAtStartIsLookedForAgainABoundedNumberOfTimes)
             EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
         }
     }
+}
+
+TEST_F(SdlMediaTest, ADeviceThatGoesAwayIsOpenedAgainSaidOnceAndThePieceIsNotHeldAgainstIt) {
+    SdlMedia media;
+    QStringList told;
+    media.OnNotice([&](const QString& line) { told << line; });
+    media.DeviceRetry = std::chrono::milliseconds(50);
+    const QString midi = Write(QStringLiteral("a.mid"), Midi()),
+                  wave = Write(QStringLiteral("a.wav"), Wave());
+    ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
+    media.Play(MediaAlias::Midi);
+    ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    // The system reports the output device removed, again and again (a loose plug).
+    auto removed = [] {
+        SDL_Event event{};
+        event.type = SDL_AUDIODEVICEREMOVED;
+        event.adevice.type = SDL_AUDIODEVICEREMOVED;
+        event.adevice.iscapture = 0;
+        ASSERT_EQ(1, SDL_PushEvent(&event));
+    };
+    for (int i = 0; i < 12; ++i) {
+        removed();
+        QTest::qWait(80);
+        ASSERT_TRUE(media.Settle(std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(SdlMedia::kDeviceTries, media.ReopensMade()) << "opened again a bounded number of times";
+    EXPECT_EQ(QStringList{QStringLiteral("The sound device went away; it is being opened again.")}, told);
+    // The piece is not held against it, and the reopened device plays effects and music.
+    EXPECT_TRUE(media.IsPlaying(MediaAlias::Midi));
+    ASSERT_TRUE(media.Open(MediaAlias::Midi, midi));
+    media.Play(MediaAlias::Midi);
+    ASSERT_TRUE(media.Open(MediaAlias::Sound, wave));
+    media.Play(MediaAlias::Sound);
+    EXPECT_TRUE(media.Settle(std::chrono::seconds(10)));
+    EXPECT_TRUE(test::WaitFor([&] { return !media.IsPlaying(MediaAlias::Sound); }, 5000))
+        << "the effect played";
 }
 
 } // namespace
