@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -204,13 +206,9 @@ void BM_ScrollBack(benchmark::State& state) {
     pages.Report(state, "page");
 }
 
-// Game text as the server floods it: batches of 50 "TMD" lines (room text, chat, combat, links, a rainbow
-// phrase), each batch one compressed chunk cut into 1460-byte reads, through the receive path, dispatched
-// and drawn into the shown game window, the event loop run after every batch. Items are lines.
-// latency_*_ms: from a batch's first byte to the end of the event loop turn in which the view painted its
-// newest line; rss_mb: the client's memory after the run (100,000 lines). The argument: 1 with "Speak Game
-// Text" on (spoken: the texts the engine was given), 0 with it off.
-void BM_DisplayFlood(benchmark::State& state) {
+// Game text as the server floods it: 40 batches of 50 "TMD" lines (room text, chat, combat, links, a rainbow
+// phrase), each batch one compressed chunk cut into 1460-byte reads.
+std::vector<std::vector<std::string>> FloodBatches() {
     static const char* kinds[] = {
         "{FFFFFF{The Gloaming Road}{C0C0C0{A cold wind drifts down from the hills; lanterns sway on their "
         "posts. A narrow path leads north towards the old mill, and the road runs on east and west.",
@@ -243,6 +241,16 @@ void BM_DisplayFlood(benchmark::State& state) {
             reads.push_back(batch.substr(at, 1460));
         batches.push_back(std::move(reads));
     }
+    return batches;
+}
+
+// Game text as the server floods it (FloodBatches), through the receive path, dispatched and drawn into the
+// shown game window, the event loop run after every batch. Items are lines.
+// latency_*_ms: from a batch's first byte to the end of the event loop turn in which the view painted its
+// newest line; rss_mb: the client's memory after the run (100,000 lines). The argument: 1 with "Speak Game
+// Text" on (spoken: the texts the engine was given), 0 with it off.
+void BM_DisplayFlood(benchmark::State& state) {
+    const auto batches = FloodBatches();
     const bool speaking = state.range(0) != 0;
     FullGame full({}, speaking);
     gr::TextWindow& text = *full.game->TD;
@@ -277,7 +285,65 @@ void BM_DisplayFlood(benchmark::State& state) {
         if (row.rfind("VmRSS:", 0) == 0) state.counters["rss_mb"] = std::stod(row.substr(6)) / 1024.0;
 }
 
+// Typing during a flood: while the server sends 10,000 lines a second (a batch of 50 every 5 ms, or as fast
+// as the window takes them), the player types in the input line, a key every 20 ms, delivered as the keyboard
+// delivers it (to whatever has the keyboard). key_*_ms: from the key event to the end of the event loop turn
+// in which the input line painted it. Items are keys.
+void BM_TypeDuringFlood(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto batches = FloodBatches();
+    FullGame full;
+    full.game->activateWindow();
+    full.game->TI->setFocus();
+    QCoreApplication::processEvents();
+    struct PaintSeen : QObject {
+        bool Seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) Seen = true;
+            return false;
+        }
+    } painted;
+    QLineEdit* input = full.game->TI;
+    input->installEventFilter(&painted);
+    std::size_t next = 0;
+    auto due = Clock::now();
+    auto flood = [&] {
+        if (Clock::now() < due) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        full.Receive(batches[next++ % batches.size()]);
+        due = std::max(due + std::chrono::milliseconds(5), Clock::now() - std::chrono::milliseconds(5));
+    };
+    Timings keys;
+    const auto began = Clock::now();
+    for (auto _ : state) {
+        for (const auto pause = Clock::now() + std::chrono::milliseconds(20); Clock::now() < pause;)
+            flood();
+        if (input->text().size() > 60) input->clear();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != input) {
+            state.SkipWithError("the input line lost the keyboard");
+            break;
+        }
+        painted.Seen = false;
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(focus, &release);
+        while (!painted.Seen && Since(start) < 1000)
+            flood();
+        keys.Add(Since(start));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    keys.Report(state, "key");
+    // The flood the keys met, in lines a second.
+    state.counters["flood_lines_per_second"] = double(next * 50) / (Since(began) / 1000.0);
+}
+
 BENCHMARK(BM_DisplayFlood)->Iterations(2000)->Arg(0)->Arg(1); // 100,000 lines
+BENCHMARK(BM_TypeDuringFlood)->Iterations(300);
 BENCHMARK(BM_RoomChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScrollBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
