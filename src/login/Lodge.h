@@ -177,8 +177,6 @@ private:
     int TriesCarried = 0;                               // the tries that led to it
     QEventLoop* ConnectLoop = nullptr;                  // the wait for a connection, while it runs
     bool ConnectAbandoned = false;                      // reconnecting stopped during that wait
-    // The connection dropped during play and the player has not yet chosen: nothing is sent meanwhile.
-    bool SessionDropped = false;
     QTimer* ConnectingTimer = nullptr;
     std::unique_ptr<QWidget> TesterBoxes; // SpecialIP, SpecialPort, VersionRequired until the access code
     int ConnectingFrame = 0;

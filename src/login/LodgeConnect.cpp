@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <string>
 #include <utility>
@@ -158,9 +157,6 @@ void Lodge::CloseComline() {
 
 bool Lodge::SendToServer(const std::string& message) {
     if (Ended()) return false;
-    // While the player decides what to do about a dropped connection, nothing goes anywhere: a reply or a
-    // keep-alive must not end the run before the player has chosen.
-    if (SessionDropped) return false;
     if (!ComlineConnected()) {
         app.platform.dialogs.Message(QStringLiteral("Not connected, can't send data."));
         app.platform.ending.End();
@@ -237,8 +233,7 @@ void Lodge::Comline_Close() {
     } else {
         // The session is over whatever the player chooses: its timers, its dispatcher, its sound and its
         // voice stop now, and nothing is sent while the box waits, however long the player takes.
-        SessionDropped = true;
-        GameWindow->ConnectionLost();
+        GameWindow->ConnectionLost(); // from here the game window sends nothing
         if (app.GetSetting(QStringLiteral("Reconnect_Automatically")) == QLatin1String("1")) {
             QTimer::singleShot(0, this, [this] {
                 if (Ended()) return;

@@ -42,7 +42,6 @@ void Lodge::LeaveDroppedSession() {
         DroppedGames.push_back(std::move(GameWindow));
         ForgetDroppedGames();
     }
-    SessionDropped = false;
     // The key, any half batch and the queue belonged to the dropped connection.
     CloseComline();
     app.Wire.InQueue.Clear();

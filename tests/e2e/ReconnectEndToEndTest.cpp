@@ -3,10 +3,12 @@
 // password, kept for this only in memory, reaches no file.
 #include <QDialog>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +215,46 @@ TEST_F(ReconnectEndToEnd, AutomaticallyNeverAfterARefusedLogInOrCancel) {
         ASSERT_TRUE(server->loadAccounts());
         ASSERT_TRUE(server->listen({0, 0}));
     }
+}
+
+// A network that vanishes without a word during play (no close, no reset: the link simply goes), in a network
+// namespace of the test's own (scripts/own-network): the dropped-connection box shows within a minute, and
+// Reconnect works once the link is back.
+class SilentNetwork : public ReconnectEndToEnd {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariable("GLOAMREST_OWN_NETWORK") != QLatin1String("1"))
+            GTEST_SKIP() << "takes its network's link down: runs under scripts/own-network";
+        ReconnectEndToEnd::SetUp();
+    }
+    static void Link(bool up) {
+        EXPECT_EQ(0, QProcess::execute(QStringLiteral("ip"),
+                                       {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
+                                        up ? QStringLiteral("up") : QStringLiteral("down")}));
+    }
+};
+
+TEST_F(SilentNetwork, AVanishedLinkIsNoticedWithinAMinuteAndReconnectWorksOnceItIsBack) {
+    Enter();
+    QPointer<Game> dropped = app->game;
+    QElapsedTimer since;
+    qint64 noticedMs = -1;
+    dialogs.Offers.push_back(true);
+    dialogs.WhileOffered = [&] {
+        noticedMs = since.elapsed();
+        // The link comes back; the server, which never heard from the old connection again, lets it go.
+        Link(true);
+        server->closeSession(sessions.front());
+    };
+    Link(false);
+    since.start();
+    ASSERT_TRUE(WaitFor([&] { return noticedMs >= 0; }, 90000)) << "the vanished link was never noticed";
+    std::printf("link down to the dropped-connection box: %.1f s\n", double(noticedMs) / 1000);
+    EXPECT_LT(noticedMs, 60000);
+    ASSERT_TRUE(
+        WaitFor([&] { return !dropped && app->game && Text().contains(QStringLiteral("Exits:")); }, 20000));
+    EXPECT_EQ(2u, sessions.size());
+    EXPECT_FALSE(ending.Ended());
 }
 
 TEST_F(ReconnectEndToEnd, OkEndsAsItAlwaysHas) {
